@@ -1,0 +1,16 @@
+// Reading the whole numbers that users type into edit boxes.
+//
+// A setting's text is read the way the C library's atoi reads it: optional leading blanks,
+// an optional sign, then the leading decimal digits; anything after them is ignored, and a
+// text without digits reads as 0. Values beyond the signed 32-bit range saturate at its ends
+// (as the Windows C runtime's atoi does) instead of overflowing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quenlo {
+
+std::int32_t ReadWholeNumber(std::string_view text);
+
+}  // namespace quenlo

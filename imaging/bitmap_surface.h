@@ -1,0 +1,53 @@
+// BitmapSurface: the pixel surface through which pipeline steps read and write a BMP picture.
+//
+// Load accepts BMP files only ("BM"; 1, 4, 8, 16, 24 or 32 bits per pixel, uncompressed or
+// with BI_BITFIELDS for 16/32 bits; colour tables for 1/4/8 bits). Every size, offset and count
+// in the header is checked against the bytes before use, and pictures of more than
+// kMaxPicturePixels pixels are refused: a refused or failed load leaves the surface empty.
+//
+// An empty surface has width and height -1, GetPixel returns 0 (black) everywhere, SetPixel
+// does nothing, and Encode returns empty PictureBytes. On a loaded surface, positions outside
+// the picture read as 0 (black) and writes there are ignored. Encode writes a BMP of the
+// surface's own bit depth (file size and pixel-data offset to match, reserved words 0, the
+// info header as loaded, rows bottom-up).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "imaging/picture.h"
+
+namespace quenlo {
+
+// Largest picture (width x height) that the program accepts from a file.
+constexpr std::int64_t kMaxPicturePixels = 100'000'000;
+
+class BitmapSurface {
+ public:
+  BitmapSurface();
+  ~BitmapSurface();
+  BitmapSurface(BitmapSurface&&) noexcept;
+  BitmapSurface& operator=(BitmapSurface&&) noexcept;
+  BitmapSurface(const BitmapSurface&) = delete;
+  BitmapSurface& operator=(const BitmapSurface&) = delete;
+
+  // True on success; on failure the surface is empty.
+  bool Load(const PictureBytes& bytes);
+  bool Load(const std::uint8_t* data, std::size_t size);
+
+  int Width() const;   // -1 when empty
+  int Height() const;  // -1 when empty
+  int BitsPerPixel() const;  // 0 when empty
+
+  ColourValue GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, ColourValue colour);
+
+  PictureBytes Encode() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quenlo

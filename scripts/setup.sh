@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs everything a fresh Debian 12 machine lacks to build, run and test Quenlo,
+# then builds the Windows-side libraries (libjpeg-turbo, libpng, giflib, GoogleTest)
+# with the MinGW toolchain into a cache outside the repository.
+# Quick when everything is already there.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+export DEBIAN_FRONTEND=noninteractive
+sudo_if_needed() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+native_packages=(
+  build-essential cmake ninja-build pkg-config dpkg-dev
+  libjpeg-dev libpng-dev zlib1g-dev libgif-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  imagemagick
+)
+windows_packages=(
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+  libz-mingw-w64-dev
+  wine wine32:i386
+  xvfb xauth xdotool x11-utils
+  fonts-wqy-microhei
+)
+
+needs_install() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || return 0
+  done
+  return 1
+}
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  sudo_if_needed dpkg --add-architecture i386
+fi
+# Source packages for the Windows-side libraries come from deb-src entries: the same
+# mirrors and suites as the machine's binary entries.
+if [ ! -e /etc/apt/sources.list.d/quenlo-deb-src.sources ] && [ -e /etc/apt/sources.list.d/debian.sources ]; then
+  sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+    sudo_if_needed tee /etc/apt/sources.list.d/quenlo-deb-src.sources >/dev/null
+elif [ ! -e /etc/apt/sources.list.d/quenlo-deb-src.sources ] && [ -e /etc/apt/sources.list ]; then
+  sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list |
+    sudo_if_needed tee /etc/apt/sources.list.d/quenlo-deb-src.list >/dev/null
+fi
+
+sudo_if_needed apt-get update -qq
+if needs_install "${native_packages[@]}" "${windows_packages[@]}"; then
+  sudo_if_needed apt-get install -y -qq --no-install-recommends "${native_packages[@]}" "${windows_packages[@]}"
+fi
+
+"$here/build-win32-deps.sh"
