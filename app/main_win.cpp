@@ -26,10 +26,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   windowClass.lpszClassName = kMainWindowClass;
   RegisterClassExW(&windowClass);
 
-  HWND window = CreateWindowExW(WS_EX_TOPMOST, kMainWindowClass, kMainCaption,
-                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 579, 345, nullptr, nullptr, instance,
-                                nullptr);
+  HWND window =
+      CreateWindowExW(WS_EX_TOPMOST, kMainWindowClass, kMainCaption,
+                      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
+                      CW_USEDEFAULT, 579, 345, nullptr, nullptr, instance, nullptr);
   if (!window) return 0;
   ShowWindow(window, showCommand);
 

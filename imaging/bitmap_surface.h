@@ -36,8 +36,8 @@ class BitmapSurface {
   bool Load(const PictureBytes& bytes);
   bool Load(const std::uint8_t* data, std::size_t size);
 
-  int Width() const;   // -1 when empty
-  int Height() const;  // -1 when empty
+  int Width() const;         // -1 when empty
+  int Height() const;        // -1 when empty
   int BitsPerPixel() const;  // 0 when empty
 
   ColourValue GetPixel(int x, int y) const;

@@ -23,7 +23,9 @@ constexpr ColourValue kWhite = 0xFFFFFF;
 struct PixelPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;
-  friend bool operator==(const PixelPoint& a, const PixelPoint& b) { return a.x == b.x && a.y == b.y; }
+  friend bool operator==(const PixelPoint& a, const PixelPoint& b) {
+    return a.x == b.x && a.y == b.y;
+  }
   friend bool operator!=(const PixelPoint& a, const PixelPoint& b) { return !(a == b); }
 };
 
