@@ -27,7 +27,7 @@ for v in "$jpeg_version" "$png_version" "$gif_version"; do
 done
 
 key=$(printf '%s\n' "jpeg=$jpeg_version" "png=$png_version" "gif=$gif_version" \
-  "gtest=$gtest_version" "zlib=$zlib_version" "cc=$compiler_version" "script=$(sha1sum "$0")" |
+  "gtest=$gtest_version" "zlib=$zlib_version" "cc=$compiler_version" "script=$(sha1sum < "$0")" |
   sha1sum | cut -c1-12)
 prefix=$cache/win32-deps/$key
 if [ -e "$prefix/.complete" ]; then
@@ -38,6 +38,9 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+log=$work/build.log
+# Build output goes to a log that is shown only when a step fails.
+quietly() { "$@" >>"$log" 2>&1 || { cat "$log" >&2; echo "build-win32-deps: failed: $*" >&2; exit 1; }; }
 rm -rf "$prefix"
 mkdir -p "$prefix"
 toolchain=$here/../cmake/mingw-w64-i686.cmake
@@ -61,27 +64,28 @@ fetch_source() { # package folder-prefix
 
 echo "win32 libraries: building into $prefix"
 src=$(fetch_source libjpeg-turbo libjpeg-turbo-)
-cmake -S "$src" -B "$work/jpeg-build" "${cmake_cross[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-  -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JAVA=OFF >/dev/null
-cmake --build "$work/jpeg-build" --target install >/dev/null
+quietly cmake -S "$src" -B "$work/jpeg-build" "${cmake_cross[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+  -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JAVA=OFF
+quietly cmake --build "$work/jpeg-build" --target install
 
 src=$(fetch_source libpng1.6 libpng1.6-)
-cmake -S "$src" -B "$work/png-build" "${cmake_cross[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
-  -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF >/dev/null
-cmake --build "$work/png-build" --target install >/dev/null
+quietly cmake -S "$src" -B "$work/png-build" "${cmake_cross[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+  -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+quietly cmake --build "$work/png-build" --target install
 
 src=$(fetch_source giflib giflib-)
 mkdir -p "$prefix/include" "$prefix/lib" "$work/gif-build"
 for f in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray quantize; do
-  [ -e "$src/$f.c" ] && $cc -O2 -c "$src/$f.c" -I"$src" -o "$work/gif-build/$f.o"
+  if [ -e "$src/$f.c" ]; then quietly $cc -O2 -c "$src/$f.c" -I"$src" -o "$work/gif-build/$f.o"; fi
 done
 $triple-ar rcs "$prefix/lib/libgif.a" "$work"/gif-build/*.o
 cp "$src/gif_lib.h" "$prefix/include/"
 
-cmake -S /usr/src/googletest -B "$work/gtest-build" "${cmake_cross[@]}" -DBUILD_GMOCK=ON \
-  -Dgtest_force_shared_crt=OFF >/dev/null
-cmake --build "$work/gtest-build" --target install >/dev/null
+quietly cmake -S /usr/src/googletest -B "$work/gtest-build" "${cmake_cross[@]}" -DBUILD_GMOCK=ON
+quietly cmake --build "$work/gtest-build" --target install
 
 touch "$prefix/.complete"
 ln -sfn "$prefix" "$cache/win32-deps/current"
+# Builds for other versions are of no further use.
+find "$cache/win32-deps" -mindepth 1 -maxdepth 1 -type d ! -name "$key" -exec rm -rf {} +
 echo "win32 libraries: $prefix"

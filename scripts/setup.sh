@@ -37,12 +37,14 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 # Source packages for the Windows-side libraries come from deb-src entries: the same
 # mirrors and suites as the machine's binary entries.
-if [ ! -e /etc/apt/sources.list.d/quenlo-deb-src.sources ] && [ -e /etc/apt/sources.list.d/debian.sources ]; then
-  sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    sudo_if_needed tee /etc/apt/sources.list.d/quenlo-deb-src.sources >/dev/null
-elif [ ! -e /etc/apt/sources.list.d/quenlo-deb-src.sources ] && [ -e /etc/apt/sources.list ]; then
-  sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list |
-    sudo_if_needed tee /etc/apt/sources.list.d/quenlo-deb-src.list >/dev/null
+if ! ls /etc/apt/sources.list.d/quenlo-deb-src.* >/dev/null 2>&1; then
+  if [ -e /etc/apt/sources.list.d/debian.sources ]; then
+    sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      sudo_if_needed tee /etc/apt/sources.list.d/quenlo-deb-src.sources >/dev/null
+  elif [ -e /etc/apt/sources.list ]; then
+    sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list |
+      sudo_if_needed tee /etc/apt/sources.list.d/quenlo-deb-src.list >/dev/null
+  fi
 fi
 
 sudo_if_needed apt-get update -qq
