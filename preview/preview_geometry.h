@@ -1,0 +1,56 @@
+// The preview window's sizing and fitting arithmetic, free of any window system.
+//
+// WheelNotches turns a mouse wheel delta into whole notches (120 units each, truncated toward
+// zero, so a high-resolution wheel's partial step gives 0). ZoomedSize grows or shrinks an
+// outer size by 20 pixels per step; the sum is formed in double precision and truncated
+// toward zero, and results beyond the 32-bit range are held at its ends instead of
+// overflowing. No lower bound is applied: the window system decides what a negative or tiny
+// size becomes.
+// PictureRectangle places a picture of the given size in a client area for one of the three
+// view modes; the caller draws the picture into that rectangle and clips to the client area.
+#pragma once
+
+#include <cstdint>
+
+namespace quenlo {
+
+enum class PreviewViewMode {
+  kTopLeft,    // own size at the top-left corner; what does not fit is cut off
+  kCentred,    // own size, centred; shrunk (aspect kept) when it does not fit
+  kStretched,  // stretched over the whole client area
+};
+
+struct OuterSize {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  friend bool operator==(const OuterSize& a, const OuterSize& b) {
+    return a.width == b.width && a.height == b.height;
+  }
+};
+
+struct PictureRect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  friend bool operator==(const PictureRect& a, const PictureRect& b) {
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+  }
+};
+
+constexpr std::int32_t kWheelDeltaPerNotch = 120;
+constexpr std::int32_t kZoomPixelsPerStep = 20;
+
+std::int32_t WheelNotches(std::int32_t wheelDelta);
+
+// One side of ZoomPreview: `side` + steps x 20, truncated toward zero.
+std::int32_t ZoomedSide(std::int32_t side, std::int32_t steps);
+OuterSize ZoomedSize(OuterSize size, std::int32_t steps);
+
+// Where the picture goes in a client area of clientWidth x clientHeight. Empty pictures
+// (a side of 0 or less) give an empty rectangle.
+PictureRect PictureRectangle(PreviewViewMode mode, std::int32_t clientWidth,
+                             std::int32_t clientHeight, std::int32_t pictureWidth,
+                             std::int32_t pictureHeight);
+
+}  // namespace quenlo

@@ -1,0 +1,97 @@
+#include "preview/preview_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace quenlo {
+namespace {
+
+constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMinInt = std::numeric_limits<std::int32_t>::min();
+
+TEST(WheelNotchesTest, TruncatesTowardZero) {
+  struct Case {
+    std::int32_t delta, notches;
+  } cases[] = {
+      {120, 1},
+      {240, 2},
+      {-120, -1},
+      {-240, -2},
+      {119, 0},
+      {-119, 0},
+      {0, 0},
+      {239, 1},
+      {-239, -1},
+      {30, 0},
+      {kMaxInt, kMaxInt / 120},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WheelNotches(c.delta), c.notches) << c.delta;
+}
+
+TEST(ZoomedSizeTest, TwentyPixelsPerStepOnBothSides) {
+  struct Case {
+    OuterSize before;
+    std::int32_t steps;
+    OuterSize after;
+  } cases[] = {
+      {{300, 200}, 1, {320, 220}},   // one notch away from the user
+      {{300, 200}, 2, {340, 240}},   // a delta of 240 in one message
+      {{300, 200}, -1, {280, 180}},  // one notch toward the user
+      {{300, 200}, 0, {300, 200}},   // a partial notch
+      {{10, 5}, -1, {-10, -15}},     // no lower bound: the window system decides
+  };
+  for (const Case& c : cases) {
+    const OuterSize after = ZoomedSize(c.before, c.steps);
+    EXPECT_EQ(after.width, c.after.width) << c.steps;
+    EXPECT_EQ(after.height, c.after.height) << c.steps;
+  }
+}
+
+TEST(ZoomedSizeTest, InThenOutGivesBackTheSize) {
+  const OuterSize start{288, 288};
+  EXPECT_EQ(ZoomedSize(ZoomedSize(start, 1), -1), start);
+  EXPECT_EQ(ZoomedSize(ZoomedSize(start, 7), -7), start);
+}
+
+TEST(ZoomedSizeTest, ExtremeStepsStayInRange) {
+  EXPECT_EQ(ZoomedSide(100, kMaxInt), kMaxInt);
+  EXPECT_EQ(ZoomedSide(100, kMinInt), kMinInt);
+  EXPECT_EQ(ZoomedSide(kMaxInt, 1), kMaxInt);
+  EXPECT_EQ(ZoomedSide(kMinInt, -1), kMinInt);
+}
+
+TEST(PictureRectangleTest, ViewModes) {
+  using M = PreviewViewMode;
+  struct Case {
+    const char* what;
+    M mode;
+    std::int32_t clientWidth, clientHeight, pictureWidth, pictureHeight;
+    PictureRect expected;
+  } cases[] = {
+      {"top-left fits", M::kTopLeft, 300, 200, 100, 50, {0, 0, 100, 50}},
+      {"top-left is cut, not shrunk", M::kTopLeft, 100, 100, 400, 300, {0, 0, 400, 300}},
+      {"stretched follows the window", M::kStretched, 300, 200, 100, 100, {0, 0, 300, 200}},
+      {"centred at own size", M::kCentred, 300, 200, 100, 50, {100, 75, 100, 50}},
+      {"centred, odd margin rounds down", M::kCentred, 301, 201, 100, 50, {100, 75, 100, 50}},
+      {"centred exact fit", M::kCentred, 100, 50, 100, 50, {0, 0, 100, 50}},
+      {"too wide: width binds", M::kCentred, 200, 200, 400, 100, {0, 75, 200, 50}},
+      {"too tall: height binds", M::kCentred, 200, 200, 100, 400, {75, 0, 50, 200}},
+      {"wider only by a pixel", M::kCentred, 100, 300, 101, 50, {0, 125, 100, 49}},
+      {"both too big, aspect kept", M::kCentred, 320, 240, 640, 480, {0, 0, 320, 240}},
+      {"client of nothing", M::kCentred, 0, 0, 640, 480, {0, 0, 0, 0}},
+      {"negative client", M::kCentred, -5, 10, 640, 480, {0, 5, 0, 0}},
+      {"picture without pixels", M::kCentred, 300, 200, 0, 0, {0, 0, 0, 0}},
+      {"huge picture", M::kCentred, 1000, 1000, 100000, 1000, {0, 495, 1000, 10}},
+  };
+  for (const Case& c : cases) {
+    const PictureRect r =
+        PictureRectangle(c.mode, c.clientWidth, c.clientHeight, c.pictureWidth, c.pictureHeight);
+    EXPECT_EQ(r, c.expected) << c.what << ": got " << r.left << "," << r.top << " " << r.width
+                             << "x" << r.height;
+  }
+}
+
+}  // namespace
+}  // namespace quenlo
