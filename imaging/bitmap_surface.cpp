@@ -1,0 +1,429 @@
+// BitmapSurface: BMP files held as their own pixel rows, read and written one pixel at a time.
+//
+// The surface keeps the file's rows bottom-up in the file's own bit depth, so that encoding is a
+// header plus the rows, and 24-bit access (the pipeline's case) is a few byte reads.
+#include "imaging/bitmap_surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace quenlo {
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;       // BITMAPINFOHEADER
+constexpr std::uint32_t kV2HeaderSize = 52;         // first header size that holds the RGB masks
+constexpr std::uint32_t kV5HeaderSize = 124;        // BITMAPV5HEADER
+constexpr std::uint32_t kLargestHeaderSize = 1024;  // anything bigger is not a BMP header
+
+// Compression values of the info header that the surface reads.
+constexpr std::uint32_t kCompressionRgb = 0;
+constexpr std::uint32_t kCompressionBitfields = 3;
+constexpr std::uint32_t kCompressionAlphaBitfields = 6;
+
+// Field offsets inside the info header.
+constexpr std::size_t kWidthField = 4;
+constexpr std::size_t kHeightField = 8;
+constexpr std::size_t kBitCountField = 14;
+constexpr std::size_t kCompressionField = 16;
+constexpr std::size_t kSizeImageField = 20;
+constexpr std::size_t kColoursUsedField = 32;
+constexpr std::size_t kColoursImportantField = 36;
+constexpr std::size_t kMasksField = 40;
+constexpr std::size_t kV5ColourSpaceField = 56;
+constexpr std::size_t kV5ProfileDataField = 112;
+constexpr std::size_t kV5ProfileSizeField = 116;
+constexpr std::uint32_t kColourSpaceSrgb = 0x73524742;  // 'sRGB'
+
+std::uint16_t ReadU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+void WriteU16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void WriteU32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+ColourValue FromBgr(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+  return static_cast<ColourValue>(red) | (static_cast<ColourValue>(green) << 8) |
+         (static_cast<ColourValue>(blue) << 16);
+}
+
+std::uint8_t RedOf(ColourValue c) { return static_cast<std::uint8_t>(c); }
+std::uint8_t GreenOf(ColourValue c) { return static_cast<std::uint8_t>(c >> 8); }
+std::uint8_t BlueOf(ColourValue c) { return static_cast<std::uint8_t>(c >> 16); }
+
+// One colour channel of a 16- or 32-bit pixel: a contiguous run of bits.
+struct Channel {
+  std::uint32_t mask = 0;
+  int shift = 0;
+  std::uint32_t maxValue = 0;  // mask >> shift; 0 for a channel the pixel does not have
+
+  // False for masks whose bits are not contiguous.
+  bool Set(std::uint32_t newMask) {
+    mask = newMask;
+    shift = 0;
+    maxValue = 0;
+    if (mask == 0) return true;
+    while (((mask >> shift) & 1u) == 0) ++shift;
+    maxValue = mask >> shift;
+    return (maxValue & (maxValue + 1)) == 0;
+  }
+
+  std::uint8_t Read(std::uint32_t pixel) const {
+    if (maxValue == 0) return 0;
+    const std::uint64_t value = (pixel & mask) >> shift;
+    return static_cast<std::uint8_t>((value * 255 + maxValue / 2) / maxValue);
+  }
+
+  std::uint32_t Write(std::uint8_t level) const {
+    const std::uint64_t value = (static_cast<std::uint64_t>(level) * maxValue + 127) / 255;
+    return static_cast<std::uint32_t>(value << shift) & mask;
+  }
+};
+
+std::uint64_t RowStride(std::uint64_t width, int bitsPerPixel) {
+  return (width * static_cast<std::uint64_t>(bitsPerPixel) + 31) / 32 * 4;
+}
+
+bool IsPaletted(int bitsPerPixel) { return bitsPerPixel <= 8; }
+
+}  // namespace
+
+struct BitmapSurface::Impl {
+  bool loaded = false;
+  int width = 0;  // 0 x 0 when empty, so every position is outside
+  int height = 0;
+  int bitsPerPixel = 0;
+  std::size_t stride = 0;
+  std::vector<std::uint8_t> rows;  // bottom-up, as in the file
+
+  std::vector<std::uint8_t> infoHeader;  // as loaded
+  std::uint32_t compression = kCompressionRgb;
+  std::vector<std::uint8_t> maskBytes;  // the masks that follow a 40-byte header, if any
+  Channel red, green, blue;
+
+  std::vector<std::uint8_t> colourTable;  // raw 4-byte entries (blue, green, red, 0)
+  std::vector<ColourValue> palette;       // the same entries as colour values
+  ColourValue lastWritten = 0;            // SetPixel's last palette search
+  int lastIndex = -1;
+
+  std::uint8_t* RowOf(int y) {
+    return rows.data() + static_cast<std::size_t>(height - 1 - y) * stride;
+  }
+  const std::uint8_t* RowOf(int y) const {
+    return rows.data() + static_cast<std::size_t>(height - 1 - y) * stride;
+  }
+
+  ColourValue PaletteColour(unsigned index) const {
+    return index < palette.size() ? palette[index] : kBlack;
+  }
+
+  ColourValue ReadOther(const std::uint8_t* row, int x) const;
+  void WriteOther(std::uint8_t* row, int x, ColourValue colour);
+  int NearestPaletteIndex(ColourValue colour);
+  bool Parse(const std::uint8_t* data, std::size_t size);
+};
+
+ColourValue BitmapSurface::Impl::ReadOther(const std::uint8_t* row, int x) const {
+  switch (bitsPerPixel) {
+    case 1:
+      return PaletteColour((row[x >> 3] >> (7 - (x & 7))) & 1u);
+    case 4:
+      return PaletteColour((x & 1) ? row[x >> 1] & 0x0Fu : row[x >> 1] >> 4);
+    case 8:
+      return PaletteColour(row[x]);
+    case 16: {
+      const std::uint32_t pixel = ReadU16(row + 2 * x);
+      return FromBgr(blue.Read(pixel), green.Read(pixel), red.Read(pixel));
+    }
+    case 32: {
+      const std::uint8_t* p = row + 4 * x;
+      if (compression == kCompressionRgb) return FromBgr(p[0], p[1], p[2]);
+      const std::uint32_t pixel = ReadU32(p);
+      return FromBgr(blue.Read(pixel), green.Read(pixel), red.Read(pixel));
+    }
+    default:
+      return kBlack;
+  }
+}
+
+void BitmapSurface::Impl::WriteOther(std::uint8_t* row, int x, ColourValue colour) {
+  switch (bitsPerPixel) {
+    case 1: {
+      const int bit = 7 - (x & 7);
+      std::uint8_t& byte = row[x >> 3];
+      byte = static_cast<std::uint8_t>((byte & ~(1u << bit)) |
+                                       ((NearestPaletteIndex(colour) & 1u) << bit));
+      return;
+    }
+    case 4: {
+      const unsigned index = static_cast<unsigned>(NearestPaletteIndex(colour)) & 0x0Fu;
+      std::uint8_t& byte = row[x >> 1];
+      byte = (x & 1) ? static_cast<std::uint8_t>((byte & 0xF0u) | index)
+                     : static_cast<std::uint8_t>((byte & 0x0Fu) | (index << 4));
+      return;
+    }
+    case 8:
+      row[x] = static_cast<std::uint8_t>(NearestPaletteIndex(colour));
+      return;
+    case 16: {
+      std::uint8_t* p = row + 2 * x;
+      const std::uint32_t others = ReadU16(p) & ~(red.mask | green.mask | blue.mask);
+      WriteU16(p, others | red.Write(RedOf(colour)) | green.Write(GreenOf(colour)) |
+                      blue.Write(BlueOf(colour)));
+      return;
+    }
+    case 32: {
+      std::uint8_t* p = row + 4 * x;
+      if (compression == kCompressionRgb) {
+        p[0] = BlueOf(colour);
+        p[1] = GreenOf(colour);
+        p[2] = RedOf(colour);
+        return;
+      }
+      const std::uint32_t others = ReadU32(p) & ~(red.mask | green.mask | blue.mask);
+      WriteU32(p, others | red.Write(RedOf(colour)) | green.Write(GreenOf(colour)) |
+                      blue.Write(BlueOf(colour)));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+int BitmapSurface::Impl::NearestPaletteIndex(ColourValue colour) {
+  if (lastIndex >= 0 && lastWritten == colour) return lastIndex;
+  int best = 0;
+  long bestDistance = -1;
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const long dr = static_cast<long>(RedOf(palette[i])) - RedOf(colour);
+    const long dg = static_cast<long>(GreenOf(palette[i])) - GreenOf(colour);
+    const long db = static_cast<long>(BlueOf(palette[i])) - BlueOf(colour);
+    const long distance = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = static_cast<int>(i);
+      bestDistance = distance;
+      if (distance == 0) break;
+    }
+  }
+  lastWritten = colour;
+  lastIndex = best;
+  return best;
+}
+
+// Reads the headers, checks every size against `size`, and copies the rows. May throw
+// std::bad_alloc; the caller turns that into a failed load.
+bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
+  if (data == nullptr || size < kFileHeaderSize + kInfoHeaderSize) return false;
+  if (data[0] != 'B' || data[1] != 'M') return false;
+  const std::uint64_t pixelOffset = ReadU32(data + 10);
+  const std::uint32_t headerSize = ReadU32(data + kFileHeaderSize);
+  if (headerSize < kInfoHeaderSize || headerSize > kLargestHeaderSize ||
+      kFileHeaderSize + headerSize > size) {
+    return false;
+  }
+  const std::uint8_t* header = data + kFileHeaderSize;
+  const std::int64_t fileWidth = static_cast<std::int32_t>(ReadU32(header + kWidthField));
+  const std::int64_t fileHeight = static_cast<std::int32_t>(ReadU32(header + kHeightField));
+  const int bits = ReadU16(header + kBitCountField);
+  const std::uint32_t fileCompression = ReadU32(header + kCompressionField);
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  if (fileWidth < 0) return false;
+  const bool topDown = fileHeight < 0;
+  const std::int64_t absHeight = topDown ? -fileHeight : fileHeight;
+  if (fileWidth * absHeight > kMaxPicturePixels) return false;
+  const bool hasPixels = fileWidth > 0 && absHeight > 0;
+
+  // Masks: inside a V2+ header, or right after a 40-byte one.
+  std::size_t tableStart = kFileHeaderSize + headerSize;
+  const bool bitfields =
+      fileCompression == kCompressionBitfields || fileCompression == kCompressionAlphaBitfields;
+  if (fileCompression != kCompressionRgb && !(bitfields && (bits == 16 || bits == 32))) {
+    return false;  // run-length and embedded JPEG/PNG data are not read
+  }
+  std::vector<std::uint8_t> masksAfterHeader;
+  std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};  // 16-bit BI_RGB is 5-5-5
+  if (bits == 32) {
+    masks[0] = 0x00FF0000;
+    masks[1] = 0x0000FF00;
+    masks[2] = 0x000000FF;
+  }
+  if (bitfields) {
+    const std::uint8_t* maskData = header + kMasksField;
+    if (headerSize < kV2HeaderSize) {
+      const std::size_t maskCount = fileCompression == kCompressionAlphaBitfields ? 4 : 3;
+      if (tableStart + 4 * maskCount > size) return false;
+      maskData = data + tableStart;
+      masksAfterHeader.assign(maskData, maskData + 4 * maskCount);
+      tableStart += 4 * maskCount;
+    }
+    for (int i = 0; i < 3; ++i) masks[i] = ReadU32(maskData + 4 * i);
+  }
+  if (bits == 16 && ((masks[0] | masks[1] | masks[2]) >> 16) != 0) return false;
+  Channel newRed, newGreen, newBlue;
+  if (!newRed.Set(masks[0]) || !newGreen.Set(masks[1]) || !newBlue.Set(masks[2])) return false;
+
+  // Colour table: only paletted depths keep one (at most 2^bits entries are reachable).
+  std::vector<std::uint8_t> table;
+  std::uint64_t tableEnd = tableStart;
+  if (IsPaletted(bits)) {
+    const std::uint64_t reachable = 1u << bits;
+    const std::uint64_t coloursUsed = ReadU32(header + kColoursUsedField);
+    const std::uint64_t entries = coloursUsed == 0 ? reachable : coloursUsed;
+    tableEnd = tableStart + 4 * entries;
+    if (tableEnd > size) return false;
+    const std::uint64_t kept = std::min(entries, reachable);
+    table.assign(data + tableStart, data + tableStart + 4 * kept);
+  }
+
+  const std::uint64_t stride64 =
+      hasPixels ? RowStride(static_cast<std::uint64_t>(fileWidth), bits) : 0;
+  const std::uint64_t pixelBytes = stride64 * static_cast<std::uint64_t>(hasPixels ? absHeight : 0);
+  if (pixelOffset < tableEnd || pixelOffset > size || pixelBytes > size - pixelOffset) return false;
+
+  std::vector<std::uint8_t> newRows(static_cast<std::size_t>(pixelBytes));
+  const std::uint8_t* pixels = data + pixelOffset;
+  if (topDown && hasPixels) {
+    const std::size_t stride = static_cast<std::size_t>(stride64);
+    const std::size_t rowCount = static_cast<std::size_t>(absHeight);
+    for (std::size_t r = 0; r < rowCount; ++r) {
+      std::memcpy(newRows.data() + (rowCount - 1 - r) * stride, pixels + r * stride, stride);
+    }
+  } else if (pixelBytes > 0) {
+    std::memcpy(newRows.data(), pixels, static_cast<std::size_t>(pixelBytes));
+  }
+
+  std::vector<ColourValue> newPalette;
+  for (std::size_t i = 0; i + 3 < table.size(); i += 4) {
+    newPalette.push_back(FromBgr(table[i], table[i + 1], table[i + 2]));
+  }
+
+  loaded = true;
+  width = hasPixels ? static_cast<int>(fileWidth) : 0;
+  height = hasPixels ? static_cast<int>(absHeight) : 0;
+  bitsPerPixel = bits;
+  stride = static_cast<std::size_t>(stride64);
+  rows = std::move(newRows);
+  infoHeader.assign(header, header + headerSize);
+  compression = bits == 32 && !bitfields ? kCompressionRgb : fileCompression;
+  maskBytes = std::move(masksAfterHeader);
+  red = newRed;
+  green = newGreen;
+  blue = newBlue;
+  colourTable = std::move(table);
+  palette = std::move(newPalette);
+  lastIndex = -1;
+  return true;
+}
+
+BitmapSurface::BitmapSurface() : impl_(std::make_unique<Impl>()) {}
+BitmapSurface::~BitmapSurface() = default;
+BitmapSurface::BitmapSurface(BitmapSurface&&) noexcept = default;
+BitmapSurface& BitmapSurface::operator=(BitmapSurface&&) noexcept = default;
+
+bool BitmapSurface::Load(const PictureBytes& bytes) { return Load(bytes.data(), bytes.size()); }
+
+bool BitmapSurface::Load(const std::uint8_t* data, std::size_t size) {
+  try {
+    auto fresh = std::make_unique<Impl>();
+    const bool ok = fresh->Parse(data, size);
+    impl_ = ok ? std::move(fresh) : std::make_unique<Impl>();
+    return ok;
+  } catch (const std::bad_alloc&) {
+    impl_.reset();  // a moved-from or failed surface reads as empty
+    return false;
+  }
+}
+
+int BitmapSurface::Width() const { return impl_ && impl_->loaded ? impl_->width : -1; }
+int BitmapSurface::Height() const { return impl_ && impl_->loaded ? impl_->height : -1; }
+int BitmapSurface::BitsPerPixel() const { return impl_ ? impl_->bitsPerPixel : 0; }
+
+ColourValue BitmapSurface::GetPixel(int x, int y) const {
+  if (!impl_) return kBlack;
+  const Impl& s = *impl_;
+  // Unsigned comparison also refuses negative positions; an empty surface is 0 x 0.
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(s.height)) {
+    return kBlack;
+  }
+  const std::uint8_t* row = s.RowOf(y);
+  if (s.bitsPerPixel == 24) {
+    const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
+    return FromBgr(p[0], p[1], p[2]);
+  }
+  return s.ReadOther(row, x);
+}
+
+void BitmapSurface::SetPixel(int x, int y, ColourValue colour) {
+  if (!impl_) return;
+  Impl& s = *impl_;
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(s.height)) {
+    return;
+  }
+  std::uint8_t* row = s.RowOf(y);
+  if (s.bitsPerPixel == 24) {
+    std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
+    p[0] = BlueOf(colour);
+    p[1] = GreenOf(colour);
+    p[2] = RedOf(colour);
+    return;
+  }
+  s.WriteOther(row, x, colour);
+}
+
+PictureBytes BitmapSurface::Encode() const {
+  if (!impl_ || !impl_->loaded) return {};
+  const Impl& s = *impl_;
+  try {
+    std::vector<std::uint8_t> header = s.infoHeader;
+    WriteU32(header.data() + kWidthField, static_cast<std::uint32_t>(s.width));
+    WriteU32(header.data() + kHeightField, static_cast<std::uint32_t>(s.height));
+    WriteU32(header.data() + kSizeImageField, static_cast<std::uint32_t>(s.rows.size()));
+    const std::uint32_t colours = static_cast<std::uint32_t>(s.palette.size());
+    WriteU32(header.data() + kColoursUsedField, colours);
+    if (ReadU32(header.data() + kColoursImportantField) > colours) {
+      WriteU32(header.data() + kColoursImportantField, 0);
+    }
+    if (header.size() >= kV5HeaderSize) {
+      // An embedded or linked colour profile is not carried over.
+      WriteU32(header.data() + kV5ColourSpaceField, kColourSpaceSrgb);
+      WriteU32(header.data() + kV5ProfileDataField, 0);
+      WriteU32(header.data() + kV5ProfileSizeField, 0);
+    }
+
+    const std::size_t pixelOffset =
+        kFileHeaderSize + header.size() + s.maskBytes.size() + s.colourTable.size();
+    PictureBytes out(pixelOffset + s.rows.size());
+    std::uint8_t* p = out.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    WriteU32(p + 2, static_cast<std::uint32_t>(out.size()));
+    WriteU32(p + 6, 0);  // reserved words
+    WriteU32(p + 10, static_cast<std::uint32_t>(pixelOffset));
+    p += kFileHeaderSize;
+    const std::vector<std::uint8_t>* parts[] = {&header, &s.maskBytes, &s.colourTable, &s.rows};
+    for (const std::vector<std::uint8_t>* part : parts) {
+      if (!part->empty()) std::memcpy(p, part->data(), part->size());
+      p += part->size();
+    }
+    return out;
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
+}  // namespace quenlo

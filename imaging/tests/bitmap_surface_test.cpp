@@ -1,0 +1,387 @@
+#include "imaging/bitmap_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace quenlo {
+namespace {
+
+constexpr ColourValue kRed = 0x0000FF;
+constexpr ColourValue kGreen = 0x00FF00;
+constexpr ColourValue kBlue = 0xFF0000;
+
+// A 2 x 2, 24-bit, bottom-up BMP: top row red, white; bottom row blue, green.
+const PictureBytes k24Bit2x2 = {
+    'B',  'M',                                // signature
+    70,   0,   0,    0,                       // file size: 54 + 2 rows of 8 bytes
+    0,    0,   0,    0,                       // reserved words
+    54,   0,   0,    0,                       // pixel-data offset
+    40,   0,   0,    0,                       // info header size
+    2,    0,   0,    0,                       // width 2
+    2,    0,   0,    0,                       // height 2 (positive: bottom-up)
+    1,    0,                                  // planes
+    24,   0,                                  // bits per pixel
+    0,    0,   0,    0,                       // BI_RGB
+    16,   0,   0,    0,                       // image size
+    0,    0,   0,    0,    0,    0,    0, 0,  // resolution
+    0,    0,   0,    0,    0,    0,    0, 0,  // colours used, colours important
+    0xFF, 0,   0,    0,    0xFF, 0,    0, 0,  // row y=1: blue, green, 2 bytes padding
+    0,    0,   0xFF, 0xFF, 0xFF, 0xFF, 0, 0,  // row y=0: red, white, 2 bytes padding
+};
+
+// A 10 x 1, 1-bit BMP with a black-and-white colour table; pixels 0, 3 and 9 are white.
+const PictureBytes k1Bit10x1 = {
+    'B',        'M',                              // signature
+    66,         0,          0,    0,              // file size: 62 + 1 row of 4 bytes
+    0,          0,          0,    0,              // reserved words
+    62,         0,          0,    0,              // pixel-data offset: 54 + 2 table entries
+    40,         0,          0,    0,              // info header size
+    10,         0,          0,    0,              // width 10
+    1,          0,          0,    0,              // height 1
+    1,          0,                                // planes
+    1,          0,                                // bits per pixel
+    0,          0,          0,    0,              // BI_RGB
+    4,          0,          0,    0,              // image size
+    0,          0,          0,    0, 0, 0, 0, 0,  // resolution
+    2,          0,          0,    0, 0, 0, 0, 0,  // colours used 2, colours important
+    0,          0,          0,    0,              // entry 0: black
+    0xFF,       0xFF,       0xFF, 0,              // entry 1: white
+    0b10010000, 0b01000000, 0,    0,              // bits 1001000001, padded to 4 bytes
+};
+
+// Builds a bottom-up BMP with a 40-byte info header around the given parts.
+struct BmpParts {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::uint16_t bits = 24;
+  std::uint32_t compression = 0;
+  std::vector<std::uint32_t> masks;    // written after the info header
+  std::vector<std::uint32_t> palette;  // 0x00RRGGBB, written as blue, green, red, 0
+  std::uint32_t coloursUsed = 0;
+  std::vector<std::uint8_t> pixels;  // the pixel data as stored
+};
+
+void Put32(PictureBytes& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+PictureBytes BuildBmp(const BmpParts& parts) {
+  const std::uint32_t offset =
+      static_cast<std::uint32_t>(54 + 4 * parts.masks.size() + 4 * parts.palette.size());
+  PictureBytes out = {'B', 'M'};
+  Put32(out, offset + static_cast<std::uint32_t>(parts.pixels.size()));
+  Put32(out, 0);
+  Put32(out, offset);
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(parts.width));
+  Put32(out, static_cast<std::uint32_t>(parts.height));
+  Put32(out, 1u | (static_cast<std::uint32_t>(parts.bits) << 16));
+  Put32(out, parts.compression);
+  Put32(out, static_cast<std::uint32_t>(parts.pixels.size()));
+  Put32(out, 0);
+  Put32(out, 0);
+  Put32(out, parts.coloursUsed);
+  Put32(out, 0);
+  for (std::uint32_t m : parts.masks) Put32(out, m);
+  for (std::uint32_t c : parts.palette) Put32(out, c);
+  out.insert(out.end(), parts.pixels.begin(), parts.pixels.end());
+  return out;
+}
+
+std::uint32_t Read32(const PictureBytes& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+         (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+void Patch32(PictureBytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// The picture as rows of colour values, top row first.
+std::vector<std::vector<ColourValue>> PixelsOf(const BitmapSurface& s) {
+  std::vector<std::vector<ColourValue>> rows(s.Height() > 0 ? s.Height() : 0);
+  for (int y = 0; y < s.Height(); ++y) {
+    for (int x = 0; x < s.Width(); ++x) rows[y].push_back(s.GetPixel(x, y));
+  }
+  return rows;
+}
+
+using Rows = std::vector<std::vector<ColourValue>>;
+
+TEST(BitmapSurface, EmptySurfaceHasNoPixels) {
+  BitmapSurface s;
+  EXPECT_EQ(s.Width(), -1);
+  EXPECT_EQ(s.Height(), -1);
+  EXPECT_EQ(s.BitsPerPixel(), 0);
+  s.SetPixel(0, 0, kWhite);
+  EXPECT_EQ(s.GetPixel(0, 0), kBlack);
+  EXPECT_TRUE(s.Encode().empty());
+}
+
+TEST(BitmapSurface, Loads24BitAndEncodesTheSameBytes) {
+  BitmapSurface s;
+  ASSERT_TRUE(s.Load(k24Bit2x2));
+  EXPECT_EQ(s.Width(), 2);
+  EXPECT_EQ(s.Height(), 2);
+  EXPECT_EQ(s.BitsPerPixel(), 24);
+  EXPECT_EQ(PixelsOf(s), (Rows{{kRed, kWhite}, {kBlue, kGreen}}));
+  EXPECT_EQ(s.Encode(), k24Bit2x2);
+}
+
+TEST(BitmapSurface, SetPixelWritesBlueGreenRedBytes) {
+  BitmapSurface s;
+  ASSERT_TRUE(s.Load(k24Bit2x2));
+  s.SetPixel(1, 1, 0x123456);
+  EXPECT_EQ(s.GetPixel(1, 1), 0x123456u);
+  const PictureBytes out = s.Encode();
+  // Pixel (1, 1) is in the file's first row, at 54 + 3.
+  EXPECT_EQ(out[57], 0x12);
+  EXPECT_EQ(out[58], 0x34);
+  EXPECT_EQ(out[59], 0x56);
+}
+
+TEST(BitmapSurface, PositionsOutsideReadBlackAndIgnoreWrites) {
+  BitmapSurface s;
+  ASSERT_TRUE(s.Load(k24Bit2x2));
+  const std::pair<int, int> outside[] = {{-1, 0},      {2, 0},       {0, -1},           {0, 2},
+                                         {INT_MIN, 0}, {0, INT_MAX}, {INT_MAX, INT_MIN}};
+  for (auto [x, y] : outside) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    EXPECT_EQ(s.GetPixel(x, y), kBlack);
+    s.SetPixel(x, y, kRed);
+  }
+  EXPECT_EQ(s.Encode(), k24Bit2x2);
+}
+
+TEST(BitmapSurface, OneBitPixelsAcrossByteBoundaries) {
+  BitmapSurface s;
+  ASSERT_TRUE(s.Load(k1Bit10x1));
+  EXPECT_EQ(s.BitsPerPixel(), 1);
+  EXPECT_EQ(
+      PixelsOf(s),
+      (Rows{{kWhite, kBlack, kBlack, kWhite, kBlack, kBlack, kBlack, kBlack, kBlack, kWhite}}));
+  // Writes pick the nearest table entry.
+  s.SetPixel(0, 0, 0x202020);
+  s.SetPixel(8, 0, 0xE0E0E0);
+  EXPECT_EQ(s.GetPixel(0, 0), kBlack);
+  EXPECT_EQ(s.GetPixel(8, 0), kWhite);
+  const PictureBytes out = s.Encode();
+  ASSERT_EQ(out.size(), k1Bit10x1.size());
+  EXPECT_EQ(out[62], 0b00010000);
+  EXPECT_EQ(out[63], 0b11000000);
+  EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.begin() + 62),
+            std::vector<std::uint8_t>(k1Bit10x1.begin(), k1Bit10x1.begin() + 62));
+}
+
+TEST(BitmapSurface, FourAndEightBitPalettes) {
+  // 3 x 1 at 4 bits: indices 2, 1, 0 in nibbles; 3 table entries.
+  BmpParts four{3, 1, 4, 0, {}, {0x000000, 0xFF0000, 0x00FF00}, 3, {0x21, 0x00, 0, 0}};
+  BitmapSurface s;
+  ASSERT_TRUE(s.Load(BuildBmp(four)));
+  // Table entries are 0x00RRGGBB; colour values are 0x00BBGGRR.
+  EXPECT_EQ(PixelsOf(s), (Rows{{kGreen, kRed, kBlack}}));
+  s.SetPixel(2, 0, 0x10F010);  // nearest: green
+  s.SetPixel(0, 0, 0x0000F0);  // nearest: red
+  EXPECT_EQ(PixelsOf(s), (Rows{{kRed, kRed, kGreen}}));
+  EXPECT_EQ(BuildBmp({3, 1, 4, 0, {}, {0x000000, 0xFF0000, 0x00FF00}, 3, {0x11, 0x20, 0, 0}}),
+            s.Encode());
+
+  // 8 bits, 2 x 2 top-down; index 7 is past the 3-entry table and reads black.
+  BmpParts eight{2,
+                 -2,
+                 8,
+                 0,
+                 {},
+                 {0x0000FF, 0x123456, 0xFFFFFF},
+                 3,
+                 {0, 1, 0, 0,    // top row: table 0, 1
+                  2, 7, 0, 0}};  // bottom row: table 2, out of table
+  ASSERT_TRUE(s.Load(BuildBmp(eight)));
+  EXPECT_EQ(PixelsOf(s), (Rows{{kBlue, 0x563412}, {kWhite, kBlack}}));
+}
+
+TEST(BitmapSurface, SixteenAndThirtyTwoBitMasks) {
+  struct Case {
+    const char* name;
+    BmpParts parts;
+    ColourValue expected;  // pixel (0, 0)
+  };
+  const Case cases[] = {
+      // 5-5-5 without masks: red 31, green 0, blue 16 = 0b0'11111'00000'10000.
+      {"16 bits 5-5-5", {1, 1, 16, 0, {}, {}, 0, {0x10, 0x7C, 0, 0}}, 0x8400FF},
+      // 5-6-5 masks: red 0, green 63, blue 0.
+      {"16 bits 5-6-5",
+       {1, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {}, 0, {0xE0, 0x07, 0, 0}},
+       0x00FF00},
+      // 32 bits without masks: blue, green, red, unused.
+      {"32 bits", {1, 1, 32, 0, {}, {}, 0, {0x11, 0x22, 0x33, 0x99}}, 0x112233},
+      // 32 bits, red in the top byte.
+      {"32 bits masks",
+       {1, 1, 32, 3, {0xFF000000, 0x00FF0000, 0x0000FF00}, {}, 0, {0x00, 0x30, 0x20, 0x10}},
+       0x302010},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitmapSurface s;
+    const PictureBytes bytes = BuildBmp(c.parts);
+    ASSERT_TRUE(s.Load(bytes));
+    EXPECT_EQ(s.GetPixel(0, 0), c.expected);
+    EXPECT_EQ(s.Encode(), bytes);
+    s.SetPixel(0, 0, kWhite);
+    EXPECT_EQ(s.GetPixel(0, 0), kWhite);
+    s.SetPixel(0, 0, c.expected);
+    EXPECT_EQ(s.GetPixel(0, 0), c.expected);
+  }
+}
+
+TEST(BitmapSurface, TopDownReadsLikeBottomUpAndEncodesBottomUp) {
+  PictureBytes topDown = k24Bit2x2;
+  Patch32(topDown, 22, static_cast<std::uint32_t>(-2));
+  // Swap the two rows so that the picture is the same.
+  std::swap_ranges(topDown.begin() + 54, topDown.begin() + 62, topDown.begin() + 62);
+  BitmapSurface s;
+  ASSERT_TRUE(s.Load(topDown));
+  EXPECT_EQ(PixelsOf(s), (Rows{{kRed, kWhite}, {kBlue, kGreen}}));
+  EXPECT_EQ(s.Encode(), k24Bit2x2);
+}
+
+TEST(BitmapSurface, PictureWithoutPixelsIsZeroByZero) {
+  for (auto [w, h] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{0, 0}}) {
+    BitmapSurface s;
+    ASSERT_TRUE(s.Load(BuildBmp({w, h, 24, 0, {}, {}, 0, {}})));
+    EXPECT_EQ(s.Width(), 0);
+    EXPECT_EQ(s.Height(), 0);
+    EXPECT_EQ(s.GetPixel(0, 0), kBlack);
+    const PictureBytes out = s.Encode();
+    ASSERT_EQ(out.size(), 54u);
+    EXPECT_EQ(Read32(out, 2), 54u);
+    EXPECT_EQ(Read32(out, 10), 54u);
+    EXPECT_EQ(Read32(out, 18), 0u);
+    EXPECT_EQ(Read32(out, 22), 0u);
+  }
+}
+
+TEST(BitmapSurface, DamagedHeadersAreRefused) {
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::uint32_t value;
+    int width;  // 2 for a 16-bit patch, 4 for 32
+  };
+  const Case cases[] = {
+      {"signature", 0, 'B' | ('X' << 8), 2},
+      {"pixel offset past the end", 10, 1000, 4},
+      {"pixel offset inside the header", 10, 20, 4},
+      {"pixel offset so that rows overrun", 10, 56, 4},
+      {"header size 12", 14, 12, 4},
+      {"header size past the end", 14, 100, 4},
+      {"negative width", 18, static_cast<std::uint32_t>(-2), 4},
+      {"width too large for the bytes", 18, 3, 4},
+      {"height too large for the bytes", 22, 3, 4},
+      {"most negative height", 22, 0x80000000u, 4},
+      {"absurd width x height", 18, 0x7FFFFFFF, 4},
+      {"2 bits per pixel", 28, 2, 2},
+      {"run-length compression", 30, 1, 4},
+      {"bit fields at 24 bits", 30, 3, 4},
+      {"embedded PNG", 30, 5, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureBytes bytes = k24Bit2x2;
+    if (c.width == 2) {
+      bytes[c.at] = static_cast<std::uint8_t>(c.value);
+      bytes[c.at + 1] = static_cast<std::uint8_t>(c.value >> 8);
+    } else {
+      Patch32(bytes, c.at, c.value);
+    }
+    BitmapSurface s;
+    EXPECT_FALSE(s.Load(bytes));
+    EXPECT_EQ(s.Width(), -1);
+    EXPECT_EQ(s.Height(), -1);
+    EXPECT_TRUE(s.Encode().empty());
+  }
+}
+
+TEST(BitmapSurface, DamagedTablesAndMasksAreRefused) {
+  struct Case {
+    const char* name;
+    BmpParts parts;
+  };
+  const Case cases[] = {
+      {"colour table longer than the file", {1, 1, 8, 0, {}, {0}, 0x40000000, {0, 0, 0, 0}}},
+      {"default 256-entry table missing", {1, 1, 8, 0, {}, {0, 0}, 0, {0, 0, 0, 0}}},
+      {"masks missing", {1, 1, 16, 3, {}, {}, 0, {}}},
+      {"mask with a gap", {1, 1, 16, 3, {0xF00F, 0x00F0, 0}, {}, 0, {0, 0, 0, 0}}},
+      {"16-bit mask wider than 16 bits",
+       {1, 1, 16, 3, {0xFF0000, 0xFF00, 0xFF}, {}, 0, {0, 0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitmapSurface s;
+    EXPECT_FALSE(s.Load(BuildBmp(c.parts)));
+    EXPECT_EQ(s.Width(), -1);
+  }
+}
+
+TEST(BitmapSurface, EveryTruncationIsRefused) {
+  for (const PictureBytes* file : {&k24Bit2x2, &k1Bit10x1}) {
+    for (std::size_t length = 0; length < file->size(); ++length) {
+      BitmapSurface s;
+      EXPECT_FALSE(s.Load(file->data(), length)) << length;
+      EXPECT_EQ(s.Width(), -1);
+    }
+  }
+  BitmapSurface s;
+  EXPECT_FALSE(s.Load(nullptr, 0));
+}
+
+TEST(BitmapSurface, FailedLoadEmptiesALoadedSurface) {
+  BitmapSurface s;
+  ASSERT_TRUE(s.Load(k24Bit2x2));
+  EXPECT_FALSE(s.Load(PictureBytes{'B', 'M'}));
+  EXPECT_EQ(s.Width(), -1);
+  EXPECT_EQ(s.GetPixel(0, 0), kBlack);
+  EXPECT_TRUE(s.Encode().empty());
+}
+
+TEST(BitmapSurface, PixelLimitIsTheLargestPictureLoaded) {
+  // 1-bit pictures keep the files small: 10000 x 10000 is exactly the limit.
+  const auto oneBit = [](std::int32_t width, std::int32_t height) {
+    const std::size_t stride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
+    return BuildBmp(
+        {width,
+         height,
+         1,
+         0,
+         {},
+         {0, 0xFFFFFF},
+         2,
+         std::vector<std::uint8_t>(stride * static_cast<std::size_t>(std::abs(height)))});
+  };
+  BitmapSurface s;
+  EXPECT_TRUE(s.Load(oneBit(10'000, 10'000)));
+  EXPECT_EQ(s.Width(), 10'000);
+  EXPECT_FALSE(s.Load(oneBit(10'001, 10'000)));
+  EXPECT_FALSE(s.Load(oneBit(10'000, -10'001)));
+}
+
+TEST(BitmapSurface, MovedFromSurfaceIsEmpty) {
+  BitmapSurface a;
+  ASSERT_TRUE(a.Load(k24Bit2x2));
+  BitmapSurface b(std::move(a));
+  EXPECT_EQ(b.GetPixel(0, 0), kRed);
+  EXPECT_EQ(a.Width(), -1);  // NOLINT(bugprone-use-after-move): the moved-from state is defined
+  EXPECT_EQ(a.GetPixel(0, 0), kBlack);
+  a.SetPixel(0, 0, kWhite);
+  EXPECT_TRUE(a.Encode().empty());
+  EXPECT_TRUE(a.Load(k24Bit2x2));
+  EXPECT_EQ(a.GetPixel(0, 0), kRed);
+}
+
+}  // namespace
+}  // namespace quenlo
