@@ -1,0 +1,46 @@
+#include "preview/drop_target_win.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace quenlo {
+namespace {
+
+struct DropFinisher {
+  void operator()(HDROP drop) const { DragFinish(drop); }
+};
+using DropHandle = std::unique_ptr<std::remove_pointer_t<HDROP>, DropFinisher>;
+
+// WM_COPYGLOBALDATA: the shell's private message that carries the drop's data across a
+// privilege boundary together with WM_DROPFILES.
+constexpr UINT kCopyGlobalDataMessage = 0x0049;
+
+std::wstring DroppedPath(HDROP drop, UINT index) {
+  const UINT length = DragQueryFileW(drop, index, nullptr, 0);
+  std::wstring path(length + 1, L'\0');
+  const UINT copied = DragQueryFileW(drop, index, path.data(), length + 1);
+  path.resize(copied);
+  return path;
+}
+
+}  // namespace
+
+void RegisterDropTarget(HWND window) {
+  DragAcceptFiles(window, TRUE);
+  ChangeWindowMessageFilterEx(window, WM_DROPFILES, MSGFLT_ALLOW, nullptr);
+  ChangeWindowMessageFilterEx(window, kCopyGlobalDataMessage, MSGFLT_ALLOW, nullptr);
+}
+
+std::wstring TakeDroppedText(HDROP drop) {
+  const DropHandle owned(drop);
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  if (count == 1) return DroppedPath(drop, 0);
+  std::wstring text;
+  for (UINT i = 0; i < count; ++i) {
+    text += DroppedPath(drop, i);
+    text += L"\r\n";
+  }
+  return text;
+}
+
+}  // namespace quenlo

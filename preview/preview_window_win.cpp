@@ -1,0 +1,395 @@
+#include "preview/preview_window_win.h"
+
+#include <windowsx.h>
+
+#include <cstring>
+
+#include "preview/drop_target_win.h"
+
+namespace quenlo {
+namespace {
+
+constexpr wchar_t kPreviewWindowClass[] = L"QuenloPreviewWindow";
+
+struct MenuEntry {
+  UINT command;  // 0 for a separator
+  const wchar_t* text;
+};
+constexpr MenuEntry kMenuEntries[] = {
+    {PreviewWindow::kMenuTopLeft, L"图片居左上"},
+    {PreviewWindow::kMenuCentred, L"图片居中"},
+    {PreviewWindow::kMenuStretched, L"缩放图片"},
+    {0, nullptr},
+    {PreviewWindow::kMenuRestoreSize, L"恢复原大小"},
+    {PreviewWindow::kMenuZoomIn, L"放大(或上滚鼠标)"},
+    {PreviewWindow::kMenuZoomOut, L"缩小(或下滚鼠标)"},
+    {0, nullptr},
+    {PreviewWindow::kMenuClose, L"关闭"},
+};
+
+UINT MenuItemOfMode(PreviewViewMode mode) {
+  switch (mode) {
+    case PreviewViewMode::kTopLeft:
+      return PreviewWindow::kMenuTopLeft;
+    case PreviewViewMode::kStretched:
+      return PreviewWindow::kMenuStretched;
+    case PreviewViewMode::kCentred:
+      break;
+  }
+  return PreviewWindow::kMenuCentred;
+}
+
+// A 24-bit uncompressed BMP file as handed out by the canvas, checked before its pixels are
+// given to GDI.
+struct DibView {
+  const BITMAPINFO* info = nullptr;
+  const void* bits = nullptr;
+  LONG width = 0;
+  LONG height = 0;
+};
+
+template <typename T>
+T ReadLittleEndian(const PictureBytes& bytes, std::size_t offset) {
+  T value;
+  std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+bool ViewDib(const PictureBytes& bytes, DibView& view) {
+  constexpr std::size_t kFileHeaderSize = 14;
+  constexpr std::size_t kInfoHeaderEnd = kFileHeaderSize + sizeof(BITMAPINFOHEADER);
+  if (bytes.size() < kInfoHeaderEnd || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  const auto pixelOffset = ReadLittleEndian<std::uint32_t>(bytes, 10);
+  const auto& header = *reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data() + kFileHeaderSize);
+  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biBitCount != 24 ||
+      header.biCompression != BI_RGB || header.biWidth <= 0 || header.biHeight <= 0) {
+    return false;
+  }
+  const std::uint64_t stride = (std::uint64_t{24} * header.biWidth + 31) / 32 * 4;
+  const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(header.biHeight);
+  if (pixelOffset < kInfoHeaderEnd || pixelOffset > bytes.size() ||
+      pixelBytes > bytes.size() - pixelOffset) {
+    return false;
+  }
+  view.info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + kFileHeaderSize);
+  view.bits = bytes.data() + pixelOffset;
+  view.width = header.biWidth;
+  view.height = header.biHeight;
+  return true;
+}
+
+// GDI objects of the off-screen buffer that the picture is painted into before it is shown,
+// so that resizing does not flicker.
+class BackBuffer {
+ public:
+  BackBuffer(HDC screen, int width, int height)
+      : dc_(CreateCompatibleDC(screen)), bitmap_(CreateCompatibleBitmap(screen, width, height)) {
+    if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_);
+  }
+  ~BackBuffer() {
+    if (previous_) SelectObject(dc_, previous_);
+    if (bitmap_) DeleteObject(bitmap_);
+    if (dc_) DeleteDC(dc_);
+  }
+  BackBuffer(const BackBuffer&) = delete;
+  BackBuffer& operator=(const BackBuffer&) = delete;
+  bool Ready() const { return previous_ != nullptr; }
+  HDC Dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ previous_ = nullptr;
+};
+
+class PaintSession {
+ public:
+  explicit PaintSession(HWND window) : window_(window) { dc_ = BeginPaint(window, &paint_); }
+  ~PaintSession() { EndPaint(window_, &paint_); }
+  PaintSession(const PaintSession&) = delete;
+  PaintSession& operator=(const PaintSession&) = delete;
+  HDC Dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_;
+};
+
+bool RegisterPreviewClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW existing = {};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(instance, kPreviewWindowClass, &existing)) return true;
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  // Double clicks maximise and restore; any size change repaints the whole picture.
+  windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kPreviewWindowClass;
+  return RegisterClassExW(&windowClass) != 0;
+}
+
+}  // namespace
+
+PreviewWindow::PreviewWindow() = default;
+
+PreviewWindow::~PreviewWindow() {
+  if (window_) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+bool PreviewWindow::Create(HWND owner, PreviewWindowObserver* observer) {
+  observer_ = observer;
+  menu_.reset(CreatePopupMenu());
+  for (const MenuEntry& entry : kMenuEntries) {
+    if (entry.command == 0) {
+      AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
+    } else {
+      AppendMenuW(menu_.get(), MF_STRING, entry.command, entry.text);
+    }
+  }
+  SetViewMode(PreviewViewMode::kCentred);
+
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (!RegisterPreviewClass(instance, WindowProc)) return false;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - kCreationWidth) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - kCreationHeight) / 2;
+  // WS_POPUP | WS_THICKFRAME: a sizing frame and no title bar, hence no caption, system menu
+  // or buttons. Not WS_VISIBLE: the preview starts hidden.
+  CreateWindowExW(WS_EX_TOPMOST, kPreviewWindowClass, L"", WS_POPUP | WS_THICKFRAME, left, top,
+                  kCreationWidth, kCreationHeight, owner, nullptr, instance, this);
+  if (!window_) return false;
+  RegisterDropTarget(window_);
+  return true;
+}
+
+LRESULT CALLBACK PreviewWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self =
+        static_cast<PreviewWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<PreviewWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_NCDESTROY && self) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+    self->dragging_ = false;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    // Out of memory while copying a picture or a dropped text: the message is dropped.
+    return 0;
+  }
+}
+
+LRESULT PreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // The user cannot close the preview; it goes away with its owner.
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT covers the whole client area
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnLeftButtonDown();
+      return 0;
+    case WM_MOUSEMOVE:
+      if (dragging_) OnMouseMove();
+      return 0;
+    case WM_LBUTTONUP:
+      if (dragging_) ReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED:
+      dragging_ = false;
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      ToggleMaximised();
+      return 0;
+    case WM_RBUTTONUP: {
+      POINT pointer{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(window_, &pointer);
+      ShowMenuAt(pointer);
+      return 0;
+    }
+    case WM_NCRBUTTONUP:
+      // Released over the sizing frame: the frame is part of the window too.
+      ShowMenuAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_MOUSEWHEEL: {
+      const std::int32_t notches = WheelNotches(GET_WHEEL_DELTA_WPARAM(wParam));
+      if (notches != 0) ZoomPreview(notches);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) TogglePreview();
+      break;  // passed on as usual
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && lParam == 0) {
+        OnCommand(LOWORD(wParam));
+        return 0;
+      }
+      break;
+    case WM_DROPFILES: {
+      const std::wstring text = TakeDroppedText(reinterpret_cast<HDROP>(wParam));
+      if (observer_) observer_->OnPreviewFilesDropped(text);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void PreviewWindow::Mirror(const Canvas& canvas) {
+  canvasSize_ = {canvas.Width(), canvas.Height()};
+  picture_ = canvas.TakePicture();
+  SetOuterWidth(canvasSize_.width);
+  SetOuterHeight(canvasSize_.height);
+  if (window_) InvalidateRect(window_, nullptr, FALSE);
+}
+
+void PreviewWindow::SetVisible(bool visible) {
+  if (window_) ShowWindow(window_, visible ? SW_SHOW : SW_HIDE);
+}
+
+bool PreviewWindow::IsVisible() const { return window_ && IsWindowVisible(window_); }
+
+void PreviewWindow::ZoomPreview(std::int32_t steps) {
+  if (!window_) return;
+  RECT outer;
+  GetWindowRect(window_, &outer);
+  SetOuterWidth(ZoomedSide(outer.right - outer.left, steps));
+  GetWindowRect(window_, &outer);
+  SetOuterHeight(ZoomedSide(outer.bottom - outer.top, steps));
+}
+
+void PreviewWindow::TogglePreview() {
+  SetVisible(!IsVisible());
+  if (observer_) observer_->OnPreviewToggled(IsVisible());
+}
+
+void PreviewWindow::RestoreSize() {
+  SetOuterWidth(canvasSize_.width);
+  SetOuterHeight(canvasSize_.height);
+}
+
+void PreviewWindow::SetViewMode(PreviewViewMode mode) {
+  viewMode_ = mode;
+  for (UINT item : {kMenuTopLeft, kMenuCentred, kMenuStretched}) {
+    const UINT tick = item == MenuItemOfMode(mode) ? MF_CHECKED : MF_UNCHECKED;
+    CheckMenuItem(menu_.get(), item, MF_BYCOMMAND | tick);
+  }
+  if (window_) InvalidateRect(window_, nullptr, FALSE);
+}
+
+void PreviewWindow::SetOuterWidth(int width) {
+  if (!window_) return;
+  RECT outer;
+  GetWindowRect(window_, &outer);
+  SetWindowPos(window_, nullptr, 0, 0, width, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PreviewWindow::SetOuterHeight(int height) {
+  if (!window_) return;
+  RECT outer;
+  GetWindowRect(window_, &outer);
+  SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PreviewWindow::OnCommand(UINT command) {
+  switch (command) {
+    case kMenuTopLeft:
+      SetViewMode(PreviewViewMode::kTopLeft);
+      break;
+    case kMenuCentred:
+      SetViewMode(PreviewViewMode::kCentred);
+      break;
+    case kMenuStretched:
+      SetViewMode(PreviewViewMode::kStretched);
+      break;
+    case kMenuRestoreSize:
+      RestoreSize();
+      break;
+    case kMenuZoomIn:
+      ZoomPreview(1);
+      break;
+    case kMenuZoomOut:
+      ZoomPreview(-1);
+      break;
+    case kMenuClose:
+      TogglePreview();
+      break;
+    default:
+      break;
+  }
+}
+
+void PreviewWindow::ShowMenuAt(POINT pointer) {
+  // The owner must be the foreground window for the menu to close when the user clicks
+  // elsewhere; the empty message afterwards lets a second right click open it again.
+  SetForegroundWindow(window_);
+  TrackPopupMenu(menu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,
+                 pointer.x + kMenuOffset, pointer.y + kMenuOffset, 0, window_, nullptr);
+  PostMessageW(window_, WM_NULL, 0, 0);
+}
+
+void PreviewWindow::ToggleMaximised() {
+  ShowWindow(window_, IsZoomed(window_) ? SW_RESTORE : SW_MAXIMIZE);
+}
+
+void PreviewWindow::OnLeftButtonDown() {
+  // Dragging anywhere inside moves the window, as a title bar would; a maximised window
+  // stays where it is, as with a title bar.
+  if (IsZoomed(window_)) return;
+  const DWORD position = GetMessagePos();
+  dragStartCursor_ = {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+  RECT outer;
+  GetWindowRect(window_, &outer);
+  dragStartWindow_ = {outer.left, outer.top};
+  dragging_ = true;
+  SetCapture(window_);
+}
+
+void PreviewWindow::OnMouseMove() {
+  const DWORD position = GetMessagePos();
+  const int left = dragStartWindow_.x + GET_X_LPARAM(position) - dragStartCursor_.x;
+  const int top = dragStartWindow_.y + GET_Y_LPARAM(position) - dragStartCursor_.y;
+  SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PreviewWindow::OnPaint() {
+  PaintSession paint(window_);
+  RECT client;
+  GetClientRect(window_, &client);
+  const int width = client.right;
+  const int height = client.bottom;
+  if (width <= 0 || height <= 0) return;
+  BackBuffer buffer(paint.Dc(), width, height);
+  const HDC target = buffer.Ready() ? buffer.Dc() : paint.Dc();
+  FillRect(target, &client, GetSysColorBrush(COLOR_BTNFACE));
+  DibView dib;
+  if (ViewDib(picture_, dib)) {
+    const PictureRect place = PictureRectangle(viewMode_, width, height, dib.width, dib.height);
+    SetStretchBltMode(target, HALFTONE);
+    SetBrushOrgEx(target, 0, 0, nullptr);
+    StretchDIBits(target, place.left, place.top, place.width, place.height, 0, 0, dib.width,
+                  dib.height, dib.bits, dib.info, DIB_RGB_COLORS, SRCCOPY);
+  }
+  if (buffer.Ready()) BitBlt(paint.Dc(), 0, 0, width, height, buffer.Dc(), 0, 0, SRCCOPY);
+}
+
+}  // namespace quenlo

@@ -1,0 +1,114 @@
+// PreviewWindow: the second top-level window that shows the processed picture beside the main
+// window.
+//
+// Owned by the main window; no title bar, a sizing frame, always on top, button-face
+// background; created hidden, 380 x 250, centred on the screen. The user moves it by dragging
+// anywhere inside it, resizes it by its frame, by the wheel (20 pixels per notch) or by its
+// right-button menu, picks one of three view modes there (exactly one ticked), maximises and
+// restores it by double click, and hides it with Esc or "关闭". A close request from the window
+// system is refused; the window goes away with its owner.
+//
+// The main window keeps it in step through Mirror (outer size = the canvas's size, picture =
+// a copy of the canvas's picture; visibility, place and view mode unchanged) and SetVisible.
+// What the preview cannot do itself goes to its observer: hiding or showing itself (so the
+// main window's "显示预览" box follows) and files dropped on it (one text, as for the main
+// window's own drops). The observer must outlive the window. Nothing here throws out of the
+// window procedure.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "imaging/canvas.h"
+#include "imaging/picture.h"
+#include "preview/preview_geometry.h"
+
+namespace quenlo {
+
+class PreviewWindowObserver {
+ public:
+  // The preview hid or showed itself (Esc, "关闭"); `visible` is its visibility now.
+  virtual void OnPreviewToggled(bool visible) = 0;
+  // Files were dropped on the preview: one path, or every path followed by "\r\n".
+  virtual void OnPreviewFilesDropped(const std::wstring& text) = 0;
+
+ protected:
+  ~PreviewWindowObserver() = default;
+};
+
+class PreviewWindow {
+ public:
+  // Command identifiers of the popup menu's items, in menu order.
+  enum MenuItem : UINT {
+    kMenuTopLeft = 101,  // "图片居左上"
+    kMenuCentred,        // "图片居中"
+    kMenuStretched,      // "缩放图片"
+    kMenuRestoreSize,    // "恢复原大小"
+    kMenuZoomIn,         // "放大(或上滚鼠标)"
+    kMenuZoomOut,        // "缩小(或下滚鼠标)"
+    kMenuClose,          // "关闭"
+  };
+  static constexpr int kCreationWidth = 380;
+  static constexpr int kCreationHeight = 250;
+  // The popup menu's top-left corner lies this far right of and below the pointer.
+  static constexpr int kMenuOffset = 3;
+
+  PreviewWindow();
+  ~PreviewWindow();
+  PreviewWindow(const PreviewWindow&) = delete;
+  PreviewWindow& operator=(const PreviewWindow&) = delete;
+
+  // Creates the hidden window owned by `owner` (may be null in tests) and registers it as a
+  // drop target. False when the window cannot be created.
+  bool Create(HWND owner, PreviewWindowObserver* observer);
+  HWND Handle() const { return window_; }
+
+  // Outer size = the canvas's size (width first, then height), picture = a copy of the
+  // canvas's picture. Visibility, place and view mode stay as they are.
+  void Mirror(const Canvas& canvas);
+  void SetVisible(bool visible);
+  bool IsVisible() const;
+
+  // Changes the outer width, then the outer height, by steps x 20 pixels.
+  void ZoomPreview(std::int32_t steps);
+  // Flips the visibility and tells the observer the new one.
+  void TogglePreview();
+  // Outer size back to the canvas's size from the last Mirror ("恢复原大小").
+  void RestoreSize();
+  void SetViewMode(PreviewViewMode mode);
+  PreviewViewMode ViewMode() const { return viewMode_; }
+  HMENU Menu() const { return menu_.get(); }
+  const PictureBytes& Picture() const { return picture_; }
+
+ private:
+  struct MenuDestroyer {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+  };
+  using MenuHandle = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer>;
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnPaint();
+  void OnCommand(UINT command);
+  void OnLeftButtonDown();
+  void OnMouseMove();
+  void ShowMenuAt(POINT pointer);
+  void ToggleMaximised();
+  void SetOuterWidth(int width);
+  void SetOuterHeight(int height);
+
+  HWND window_ = nullptr;
+  PreviewWindowObserver* observer_ = nullptr;
+  MenuHandle menu_;
+  PictureBytes picture_;
+  OuterSize canvasSize_;
+  PreviewViewMode viewMode_ = PreviewViewMode::kCentred;
+  bool dragging_ = false;
+  POINT dragStartCursor_{};
+  POINT dragStartWindow_{};
+};
+
+}  // namespace quenlo
