@@ -1,0 +1,37 @@
+#include "imaging/bmp24_layout.h"
+
+namespace quenlo {
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kInfoHeaderMinSize = 40;
+constexpr std::uint32_t kUncompressed = 0;  // BI_RGB
+
+}  // namespace
+
+bool ReadBmp24Layout(const PictureBytes& bytes, Bmp24Layout& layout) {
+  if (bytes.size() < kFileHeaderSize + kInfoHeaderMinSize) return false;
+  const std::uint8_t* data = bytes.data();
+  if (data[0] != 'B' || data[1] != 'M') return false;
+  const std::uint32_t infoSize = ReadLittle32(data + 14);
+  const auto width = static_cast<std::int32_t>(ReadLittle32(data + 18));
+  const auto height = static_cast<std::int32_t>(ReadLittle32(data + 22));
+  const std::uint16_t bitsPerPixel = ReadLittle16(data + 28);
+  const std::uint32_t compression = ReadLittle32(data + 30);
+  const std::uint32_t pixelOffset = ReadLittle32(data + 10);
+  if (infoSize < kInfoHeaderMinSize || bitsPerPixel != 24 || compression != kUncompressed)
+    return false;
+  if (width < 0 || height < 0) return false;
+  if (pixelOffset < kFileHeaderSize + kInfoHeaderMinSize) return false;
+  const std::uint64_t rowStride = (3 * static_cast<std::uint64_t>(width) + 3) & ~std::uint64_t{3};
+  const std::uint64_t end = pixelOffset + rowStride * static_cast<std::uint64_t>(height);
+  if (end > bytes.size()) return false;
+  layout.width = width;
+  layout.height = height;
+  layout.pixelOffset = pixelOffset;
+  layout.rowStride = static_cast<std::size_t>(rowStride);
+  return true;
+}
+
+}  // namespace quenlo

@@ -1,0 +1,44 @@
+// Direct access to the pixels of a 24-bit BMP file held as PictureBytes.
+//
+// The pipeline's pictures are uncompressed 24-bit BMP files with rows stored bottom-up. The
+// steps that must be fast (black and white, points, thinning, inversion) read and write those
+// bytes in place instead of going pixel by pixel through a BitmapSurface. ReadBmp24Layout
+// checks every header field that such access relies on against the size of the bytes, so a
+// layout it accepts never leads outside them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "imaging/picture.h"
+
+namespace quenlo {
+
+struct Bmp24Layout {
+  int width = 0;
+  int height = 0;
+  std::size_t pixelOffset = 0;  // where the bottom row begins
+  std::size_t rowStride = 0;    // 3 * width rounded up to a multiple of 4
+
+  // Byte offset of pixel (x, y), y counted from the top; its bytes are blue, green, red.
+  std::size_t Offset(int x, int y) const {
+    return pixelOffset + static_cast<std::size_t>(height - 1 - y) * rowStride +
+           3 * static_cast<std::size_t>(x);
+  }
+};
+
+// True when `bytes` is an uncompressed ("BM", BI_RGB) 24-bit BMP with non-negative width, a
+// non-negative (bottom-up) height and all its pixel rows inside the bytes; `layout` then
+// describes it. False for anything else (`layout` is left unspecified).
+bool ReadBmp24Layout(const PictureBytes& bytes, Bmp24Layout& layout);
+
+// Little-endian field readers for BMP headers; the caller checks that the field fits.
+inline std::uint32_t ReadLittle32(const std::uint8_t* at) {
+  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+inline std::uint16_t ReadLittle16(const std::uint8_t* at) {
+  return static_cast<std::uint16_t>(at[0] | at[1] << 8);
+}
+
+}  // namespace quenlo
