@@ -1,0 +1,51 @@
+// The picture operations as the program's buttons, picture loading and start-up compose them
+// from the pipeline steps, over the hidden canvas and the PointList.
+//
+// Each takes the canvas's picture (a 24-bit BMP of its whole surface), runs its steps, sets
+// the result as the canvas's picture and leaves the rebuilt PointList in `points`. Settings
+// come in as plain values (the caller reads its edit boxes and radio buttons); refreshing
+// the status text and the preview afterwards is the caller's business. Failures follow the
+// steps' own results: a file that is no readable picture leaves a 0 x 0 canvas without
+// pixels and an empty PointList. None of them throws.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "imaging/canvas.h"
+#include "imaging/picture.h"
+#include "imaging/thinning.h"
+
+namespace quenlo {
+
+// The size of the hidden canvas as the main window's form lays it out, which start-up keeps.
+constexpr int kFormCanvasWidth = 288;
+constexpr int kFormCanvasHeight = 288;
+
+// Picture loading: the file's bytes become the canvas's picture, the canvas takes the
+// picture's size (0 x 0 when it is no readable picture), then black and white with
+// `threshold` and point extraction with `strength` in `order`.
+void LoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::path& path,
+                     std::int32_t threshold, std::int32_t strength, ScanOrder order);
+// The same for a file already read into `bytes` (empty when it could not be read).
+void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::uint8_t>& bytes,
+                      std::int32_t threshold, std::int32_t strength, ScanOrder order);
+
+// The black-and-white button: black and white, then point extraction in row order whatever
+// scan order is chosen elsewhere.
+void BlackAndWhiteButton(Canvas& canvas, PointList& points, std::int32_t threshold,
+                         std::int32_t strength);
+
+// The inversion button: inversion, then point extraction in row order (no black and white).
+void InvertButton(Canvas& canvas, PointList& points, std::int32_t strength);
+
+// The thinning button: thinning alone; `pumpEvents` is handed to ThinLines.
+void ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents);
+
+// Start-up's first picture: the built-in picture on the canvas at the canvas's current size
+// (not resized to the picture), black and white with `threshold`, points in row order with
+// strength 0.
+void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold);
+
+}  // namespace quenlo
