@@ -20,7 +20,7 @@ windows_packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   libz-mingw-w64-dev
   wine wine32:i386
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils python3-xlib
   fonts-wqy-microhei
 )
 
