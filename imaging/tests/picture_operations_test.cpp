@@ -1,0 +1,146 @@
+#include "imaging/picture_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "imaging/builtin_picture.h"
+#include "imaging/tests/ascii_picture.h"
+
+namespace quenlo {
+namespace {
+
+using testing::AsciiArt;
+using testing::AsciiFromPicture;
+using testing::BlackPixelsOf;
+using testing::PictureFromAscii;
+
+bool InRowOrder(const PointList& points) {
+  return std::is_sorted(points.begin(), points.end(), [](const PixelPoint& a, const PixelPoint& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+}
+
+bool InColumnOrder(const PointList& points) {
+  return std::is_sorted(points.begin(), points.end(), [](const PixelPoint& a, const PixelPoint& b) {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+  });
+}
+
+// A grey-and-colour drawing that black and white turns into two strokes and a dot.
+const AsciiArt kDrawing = {
+    "..........", ".gg....r..", ".gg....r..", ".......r..", "....d.....", "..........",
+};
+const std::map<char, ColourValue> kDrawingColours = {
+    {'g', 0x505050}, {'r', 0x000080}, {'d', 0x202020}};
+
+TEST(LoadPicture, SizesTheCanvasToThePictureAndExtractsInTheChosenOrder) {
+  const PictureBytes file = PictureFromAscii(kDrawing, 24, kDrawingColours);
+  Canvas columns(kFormCanvasWidth, kFormCanvasHeight);
+  Canvas rows(kFormCanvasWidth, kFormCanvasHeight);
+  PointList columnPoints;
+  PointList rowPoints;
+  LoadPictureBytes(columns, columnPoints, file, 150, 0, ScanOrder::kColumns);
+  LoadPictureBytes(rows, rowPoints, file, 150, 0, ScanOrder::kRows);
+
+  EXPECT_EQ(columns.Width(), 10);
+  EXPECT_EQ(columns.Height(), 6);
+  const AsciiArt expected = {"..........", ".##....#..", ".##....#..", ".......#..",
+                             "..........",  // the dot is removed at strength 0
+                             ".........."};
+  EXPECT_EQ(AsciiFromPicture(columns.TakePicture()), expected);
+  EXPECT_TRUE(InColumnOrder(columnPoints)) << testing::Describe(columnPoints);
+  EXPECT_TRUE(InRowOrder(rowPoints)) << testing::Describe(rowPoints);
+  EXPECT_EQ(rowPoints, BlackPixelsOf(rows.TakePicture()));
+  std::sort(columnPoints.begin(), columnPoints.end(), [](const PixelPoint& a, const PixelPoint& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  EXPECT_EQ(columnPoints, rowPoints);
+}
+
+TEST(LoadPicture, ANameThatIsNoReadablePictureLeavesAnEmptyCanvas) {
+  const std::string notPictures[] = {"", "/nonexistent/picture.png", "a.png\r\nb.png\r\n"};
+  for (const std::string& path : notPictures) {
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points = {{1, 1}};
+    LoadPictureFile(canvas, points, path, 150, 0, ScanOrder::kColumns);
+    EXPECT_EQ(canvas.Width(), 0) << path;
+    EXPECT_EQ(canvas.Height(), 0);
+    EXPECT_TRUE(points.empty());
+    EXPECT_TRUE(BlackPixelsOf(canvas.TakePicture()).empty());
+  }
+  Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+  PointList points = {{1, 1}};
+  LoadPictureBytes(canvas, points, {'n', 'o', 'p', 'e'}, 150, 0, ScanOrder::kRows);
+  EXPECT_EQ(canvas.Width(), 0);
+  EXPECT_TRUE(points.empty());
+}
+
+TEST(Buttons, BlackAndWhiteAndInversionCollectInRowOrder) {
+  const PictureBytes file = PictureFromAscii(kDrawing, 24, kDrawingColours);
+  Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+  PointList points;
+  LoadPictureBytes(canvas, points, file, 150, -1, ScanOrder::kColumns);
+  ASSERT_TRUE(InColumnOrder(points));
+
+  BlackAndWhiteButton(canvas, points, 150, -1);
+  EXPECT_TRUE(InRowOrder(points));
+  EXPECT_EQ(points.size(), 8u);  // the dot survives a negative strength
+
+  InvertButton(canvas, points, -1);
+  EXPECT_TRUE(InRowOrder(points));
+  EXPECT_EQ(points.size(), 60u - 8u);  // the former white pixels
+  EXPECT_EQ(points, BlackPixelsOf(canvas.TakePicture()));
+}
+
+TEST(Buttons, TwoInversionsDoNotRestoreRemovedDots) {
+  // After the first inversion the hole is an isolated black dot, which extraction removes;
+  // the second inversion turns it black.
+  const AsciiArt picture = {".......", ".#####.", ".#####.", ".##.##.",
+                            ".#####.", ".#####.", "......."};
+  Canvas canvas(7, 7);
+  canvas.SetPicture(PictureFromAscii(picture));
+  PointList points;
+  InvertButton(canvas, points, 0);
+  InvertButton(canvas, points, 0);
+  const AsciiArt twice = {".......", ".#####.", ".#####.", ".#####.",
+                          ".#####.", ".#####.", "......."};
+  EXPECT_EQ(AsciiFromPicture(canvas.TakePicture()), twice);
+  EXPECT_EQ(points.size(), 25u);
+}
+
+TEST(Buttons, ThinningLeavesTheBlackPixelsOfTheThinnedPicture) {
+  Canvas canvas(9, 7);
+  canvas.SetPicture(PictureFromAscii(
+      {".........", ".........", "..#####..", "..#####..", ".........", ".........", "........."}));
+  PointList points;
+  int pumps = 0;
+  ThinButton(canvas, points, [&pumps] { ++pumps; });
+  EXPECT_EQ(points, (PointList{{3, 3}, {4, 3}, {5, 3}}));
+  EXPECT_EQ(BlackPixelsOf(canvas.TakePicture()), points);
+  EXPECT_EQ(pumps, 2 * (5 + 7));
+}
+
+TEST(FirstPicture, ShowsTheBuiltInPictureOnTheUnchangedCanvas) {
+  DecodedPicture builtin;
+  const PictureBytes jpeg = BuiltinPicture();
+  ASSERT_TRUE(DecodePicture(jpeg.data(), jpeg.size(), builtin));
+  EXPECT_EQ(builtin.width, 130);
+  EXPECT_EQ(builtin.height, 149);
+
+  Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+  PointList points;
+  ShowFirstPicture(canvas, points, 150);
+  EXPECT_EQ(canvas.Width(), kFormCanvasWidth);
+  EXPECT_EQ(canvas.Height(), kFormCanvasHeight);
+  EXPECT_TRUE(InRowOrder(points));
+  EXPECT_GT(points.size(), 1000u);
+  for (const PixelPoint& point : points) {
+    ASSERT_LT(point.x, 130);
+    ASSERT_LT(point.y, 149);
+  }
+  EXPECT_EQ(points, BlackPixelsOf(canvas.TakePicture()));
+}
+
+}  // namespace
+}  // namespace quenlo
