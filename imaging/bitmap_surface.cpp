@@ -9,6 +9,8 @@
 #include <new>
 #include <utility>
 
+#include "imaging/bmp24_layout.h"  // little-endian field readers
+
 namespace quenlo {
 namespace {
 
@@ -20,6 +22,8 @@ constexpr std::uint32_t kLargestHeaderSize = 1024;  // anything bigger is not a 
 
 // Compression values of the info header that the surface reads.
 constexpr std::uint32_t kCompressionRgb = 0;
+constexpr std::uint32_t kCompressionRle8 = 1;
+constexpr std::uint32_t kCompressionRle4 = 2;
 constexpr std::uint32_t kCompressionBitfields = 3;
 constexpr std::uint32_t kCompressionAlphaBitfields = 6;
 
@@ -36,15 +40,6 @@ constexpr std::size_t kV5ColourSpaceField = 56;
 constexpr std::size_t kV5ProfileDataField = 112;
 constexpr std::size_t kV5ProfileSizeField = 116;
 constexpr std::uint32_t kColourSpaceSrgb = 0x73524742;  // 'sRGB'
-
-std::uint16_t ReadU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t ReadU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 void WriteU16(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v);
@@ -99,6 +94,61 @@ std::uint64_t RowStride(std::uint64_t width, int bitsPerPixel) {
 
 bool IsPaletted(int bitsPerPixel) { return bitsPerPixel <= 8; }
 
+// Expands run-length data (BI_RLE8 at 8 bits, BI_RLE4 at 4 bits per pixel) into bottom-up rows
+// of that depth. Pixels that the data skips keep index 0, and pixels past the picture's edge
+// are dropped. False when the data ends before the last row without its end-of-picture mark.
+bool ExpandRunLength(const std::uint8_t* data, std::size_t size, int bits, int width, int height,
+                     std::size_t stride, std::uint8_t* rows) {
+  std::size_t at = 0;
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  const auto put = [&](unsigned index) {
+    if (x < width && y < height) {
+      std::uint8_t* row = rows + static_cast<std::size_t>(y) * stride;
+      if (bits == 8) {
+        row[x] = static_cast<std::uint8_t>(index);
+      } else {
+        std::uint8_t& byte = row[x >> 1];
+        byte = (x & 1) ? static_cast<std::uint8_t>((byte & 0xF0u) | (index & 0x0Fu))
+                       : static_cast<std::uint8_t>((byte & 0x0Fu) | (index << 4));
+      }
+    }
+    ++x;
+  };
+  // At 4 bits, byte `b` holds two pixels: high nibble first.
+  const auto nibble = [](unsigned b, unsigned i) { return (i & 1) ? b & 0x0Fu : b >> 4; };
+  while (y < height) {
+    if (size - at < 2) return false;
+    const unsigned count = data[at];
+    const unsigned value = data[at + 1];
+    at += 2;
+    if (count > 0) {  // a run of one index (8 bits) or two alternating indices (4 bits)
+      for (unsigned i = 0; i < count; ++i) put(bits == 8 ? value : nibble(value, i));
+      continue;
+    }
+    if (value == 0) {  // end of row
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of picture
+      return true;
+    } else if (value == 2) {  // move right and up
+      if (size - at < 2) return false;
+      x += data[at];
+      y += data[at + 1];
+      at += 2;
+    } else {  // `value` indices stored as they are, padded to an even byte count
+      const std::size_t bytes = bits == 8 ? value : (value + 1) / 2;
+      const std::size_t padded = bytes + (bytes & 1);
+      if (size - at < padded) return false;
+      for (unsigned i = 0; i < value; ++i) {
+        put(bits == 8 ? data[at + i] : nibble(data[at + i / 2], i));
+      }
+      at += padded;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 struct BitmapSurface::Impl {
@@ -145,13 +195,13 @@ ColourValue BitmapSurface::Impl::ReadOther(const std::uint8_t* row, int x) const
     case 8:
       return PaletteColour(row[x]);
     case 16: {
-      const std::uint32_t pixel = ReadU16(row + 2 * x);
+      const std::uint32_t pixel = ReadLittle16(row + 2 * x);
       return FromBgr(blue.Read(pixel), green.Read(pixel), red.Read(pixel));
     }
     case 32: {
       const std::uint8_t* p = row + 4 * x;
       if (compression == kCompressionRgb) return FromBgr(p[0], p[1], p[2]);
-      const std::uint32_t pixel = ReadU32(p);
+      const std::uint32_t pixel = ReadLittle32(p);
       return FromBgr(blue.Read(pixel), green.Read(pixel), red.Read(pixel));
     }
     default:
@@ -180,7 +230,7 @@ void BitmapSurface::Impl::WriteOther(std::uint8_t* row, int x, ColourValue colou
       return;
     case 16: {
       std::uint8_t* p = row + 2 * x;
-      const std::uint32_t others = ReadU16(p) & ~(red.mask | green.mask | blue.mask);
+      const std::uint32_t others = ReadLittle16(p) & ~(red.mask | green.mask | blue.mask);
       WriteU16(p, others | red.Write(RedOf(colour)) | green.Write(GreenOf(colour)) |
                       blue.Write(BlueOf(colour)));
       return;
@@ -193,7 +243,7 @@ void BitmapSurface::Impl::WriteOther(std::uint8_t* row, int x, ColourValue colou
         p[2] = RedOf(colour);
         return;
       }
-      const std::uint32_t others = ReadU32(p) & ~(red.mask | green.mask | blue.mask);
+      const std::uint32_t others = ReadLittle32(p) & ~(red.mask | green.mask | blue.mask);
       WriteU32(p, others | red.Write(RedOf(colour)) | green.Write(GreenOf(colour)) |
                       blue.Write(BlueOf(colour)));
       return;
@@ -228,17 +278,17 @@ int BitmapSurface::Impl::NearestPaletteIndex(ColourValue colour) {
 bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
   if (data == nullptr || size < kFileHeaderSize + kInfoHeaderSize) return false;
   if (data[0] != 'B' || data[1] != 'M') return false;
-  const std::uint64_t pixelOffset = ReadU32(data + 10);
-  const std::uint32_t headerSize = ReadU32(data + kFileHeaderSize);
+  const std::uint64_t pixelOffset = ReadLittle32(data + 10);
+  const std::uint32_t headerSize = ReadLittle32(data + kFileHeaderSize);
   if (headerSize < kInfoHeaderSize || headerSize > kLargestHeaderSize ||
       kFileHeaderSize + headerSize > size) {
     return false;
   }
   const std::uint8_t* header = data + kFileHeaderSize;
-  const std::int64_t fileWidth = static_cast<std::int32_t>(ReadU32(header + kWidthField));
-  const std::int64_t fileHeight = static_cast<std::int32_t>(ReadU32(header + kHeightField));
-  const int bits = ReadU16(header + kBitCountField);
-  const std::uint32_t fileCompression = ReadU32(header + kCompressionField);
+  const std::int64_t fileWidth = static_cast<std::int32_t>(ReadLittle32(header + kWidthField));
+  const std::int64_t fileHeight = static_cast<std::int32_t>(ReadLittle32(header + kHeightField));
+  const int bits = ReadLittle16(header + kBitCountField);
+  const std::uint32_t fileCompression = ReadLittle32(header + kCompressionField);
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   if (fileWidth < 0) return false;
   const bool topDown = fileHeight < 0;
@@ -250,8 +300,12 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
   std::size_t tableStart = kFileHeaderSize + headerSize;
   const bool bitfields =
       fileCompression == kCompressionBitfields || fileCompression == kCompressionAlphaBitfields;
-  if (fileCompression != kCompressionRgb && !(bitfields && (bits == 16 || bits == 32))) {
-    return false;  // run-length and embedded JPEG/PNG data are not read
+  const bool runLength = (fileCompression == kCompressionRle8 && bits == 8) ||
+                         (fileCompression == kCompressionRle4 && bits == 4);
+  if (runLength && topDown) return false;  // run-length rows are always bottom-up
+  if (fileCompression != kCompressionRgb && !runLength &&
+      !(bitfields && (bits == 16 || bits == 32))) {
+    return false;  // embedded JPEG/PNG data and unknown compressions are not read
   }
   std::vector<std::uint8_t> masksAfterHeader;
   std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};  // 16-bit BI_RGB is 5-5-5
@@ -269,7 +323,7 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
       masksAfterHeader.assign(maskData, maskData + 4 * maskCount);
       tableStart += 4 * maskCount;
     }
-    for (int i = 0; i < 3; ++i) masks[i] = ReadU32(maskData + 4 * i);
+    for (int i = 0; i < 3; ++i) masks[i] = ReadLittle32(maskData + 4 * i);
   }
   if (bits == 16 && ((masks[0] | masks[1] | masks[2]) >> 16) != 0) return false;
   Channel newRed, newGreen, newBlue;
@@ -280,7 +334,7 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
   std::uint64_t tableEnd = tableStart;
   if (IsPaletted(bits)) {
     const std::uint64_t reachable = 1u << bits;
-    const std::uint64_t coloursUsed = ReadU32(header + kColoursUsedField);
+    const std::uint64_t coloursUsed = ReadLittle32(header + kColoursUsedField);
     const std::uint64_t entries = coloursUsed == 0 ? reachable : coloursUsed;
     tableEnd = tableStart + 4 * entries;
     if (tableEnd > size) return false;
@@ -291,11 +345,18 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
   const std::uint64_t stride64 =
       hasPixels ? RowStride(static_cast<std::uint64_t>(fileWidth), bits) : 0;
   const std::uint64_t pixelBytes = stride64 * static_cast<std::uint64_t>(hasPixels ? absHeight : 0);
-  if (pixelOffset < tableEnd || pixelOffset > size || pixelBytes > size - pixelOffset) return false;
+  if (pixelOffset < tableEnd || pixelOffset > size) return false;
+  if (!runLength && pixelBytes > size - pixelOffset) return false;
 
   std::vector<std::uint8_t> newRows(static_cast<std::size_t>(pixelBytes));
   const std::uint8_t* pixels = data + pixelOffset;
-  if (topDown && hasPixels) {
+  if (runLength) {
+    if (hasPixels && !ExpandRunLength(pixels, size - static_cast<std::size_t>(pixelOffset), bits,
+                                      static_cast<int>(fileWidth), static_cast<int>(absHeight),
+                                      static_cast<std::size_t>(stride64), newRows.data())) {
+      return false;
+    }
+  } else if (topDown && hasPixels) {
     const std::size_t stride = static_cast<std::size_t>(stride64);
     const std::size_t rowCount = static_cast<std::size_t>(absHeight);
     for (std::size_t r = 0; r < rowCount; ++r) {
@@ -317,7 +378,7 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
   stride = static_cast<std::size_t>(stride64);
   rows = std::move(newRows);
   infoHeader.assign(header, header + headerSize);
-  compression = bits == 32 && !bitfields ? kCompressionRgb : fileCompression;
+  compression = bitfields ? fileCompression : kCompressionRgb;  // run-length data is expanded
   maskBytes = std::move(masksAfterHeader);
   red = newRed;
   green = newGreen;
@@ -392,10 +453,11 @@ PictureBytes BitmapSurface::Encode() const {
     std::vector<std::uint8_t> header = s.infoHeader;
     WriteU32(header.data() + kWidthField, static_cast<std::uint32_t>(s.width));
     WriteU32(header.data() + kHeightField, static_cast<std::uint32_t>(s.height));
+    WriteU32(header.data() + kCompressionField, s.compression);
     WriteU32(header.data() + kSizeImageField, static_cast<std::uint32_t>(s.rows.size()));
     const std::uint32_t colours = static_cast<std::uint32_t>(s.palette.size());
     WriteU32(header.data() + kColoursUsedField, colours);
-    if (ReadU32(header.data() + kColoursImportantField) > colours) {
+    if (ReadLittle32(header.data() + kColoursImportantField) > colours) {
       WriteU32(header.data() + kColoursImportantField, 0);
     }
     if (header.size() >= kV5HeaderSize) {

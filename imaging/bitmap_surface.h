@@ -1,15 +1,17 @@
 // BitmapSurface: the pixel surface through which pipeline steps read and write a BMP picture.
 //
-// Load accepts BMP files only ("BM"; 1, 4, 8, 16, 24 or 32 bits per pixel, uncompressed or
-// with BI_BITFIELDS for 16/32 bits; colour tables for 1/4/8 bits). Every size, offset and count
-// in the header is checked against the bytes before use, and pictures of more than
-// kMaxPicturePixels pixels are refused: a refused or failed load leaves the surface empty.
+// Load accepts BMP files only ("BM"; 1, 4, 8, 16, 24 or 32 bits per pixel, uncompressed,
+// run-length encoded (BI_RLE8 at 8 bits, BI_RLE4 at 4 bits) or with BI_BITFIELDS for 16/32
+// bits; colour tables for 1/4/8 bits). Every size, offset and count in the header is checked
+// against the bytes before use, and pictures of more than kMaxPicturePixels pixels are
+// refused: a refused or failed load leaves the surface empty. A file of width or height 0
+// loads as a 0 x 0 picture ("without pixels").
 //
 // An empty surface has width and height -1, GetPixel returns 0 (black) everywhere, SetPixel
 // does nothing, and Encode returns empty PictureBytes. On a loaded surface, positions outside
 // the picture read as 0 (black) and writes there are ignored. Encode writes a BMP of the
 // surface's own bit depth (file size and pixel-data offset to match, reserved words 0, the
-// info header as loaded, rows bottom-up).
+// info header as loaded, rows bottom-up; run-length files are written uncompressed).
 #pragma once
 
 #include <cstddef>

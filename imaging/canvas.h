@@ -5,7 +5,9 @@
 // the white background (transparent pixels blended onto white); bytes that decode to nothing
 // leave no picture. TakePicture returns a 24-bit bottom-up BMP file of the whole surface (white
 // where the picture does not reach); a 0 x 0 canvas gives a 54-byte BMP "without pixels"
-// (width and height 0), in which every pipeline step finds no pixel.
+// (width and height 0), in which every pipeline step finds no pixel; a surface of more than
+// kMaxPicturePixels pixels cannot be held and gives empty PictureBytes (no picture). JPEG data
+// that ends early decodes as far as it goes, the rest filled in by libjpeg, as viewers show it.
 // Setting a picture made by the pipeline at the canvas's own size and taking it back yields
 // the same pixels.
 #pragma once

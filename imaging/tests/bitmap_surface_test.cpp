@@ -239,6 +239,65 @@ TEST(BitmapSurface, SixteenAndThirtyTwoBitMasks) {
   }
 }
 
+TEST(BitmapSurface, RunLengthFilesExpandAndEncodeUncompressed) {
+  const std::vector<std::uint32_t> blackRedWhite = {0x000000, 0xFF0000, 0xFFFFFF};
+  struct Case {
+    const char* name;
+    BmpParts parts;
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"8 bits",
+       {4,
+        2,
+        8,
+        1,
+        {},
+        blackRedWhite,
+        3,
+        {3, 1,              // bottom row: a run of three 1s
+         0, 0,              // end of row (the fourth pixel stays 0)
+         0, 3, 2, 1, 2, 0,  // top row: three indices as they are, padded to even
+         0, 1}},            // end of picture
+       {{kWhite, kRed, kWhite, kBlack}, {kRed, kRed, kRed, kBlack}}},
+      {"4 bits",
+       {4,
+        2,
+        4,
+        2,
+        {},
+        blackRedWhite,
+        3,
+        {4, 0x12,     // bottom row: four pixels alternating 1, 2
+         0, 0,        // end of row
+         0, 2, 2, 0,  // move 2 right, 0 up
+         2, 0x21,     // two pixels 2, 1
+         0, 1}},      // end of picture
+       {{kBlack, kBlack, kWhite, kRed}, {kRed, kWhite, kRed, kWhite}}},
+      {"runs past the edge are dropped",
+       {2, 1, 8, 1, {}, blackRedWhite, 3, {5, 2, 0, 1}},
+       {{kWhite, kWhite}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PictureBytes file = BuildBmp(c.parts);
+    BitmapSurface s;
+    ASSERT_TRUE(s.Load(file));
+    EXPECT_EQ(PixelsOf(s), c.expected);
+    const PictureBytes encoded = s.Encode();
+    EXPECT_EQ(Read32(encoded, 30), 0u);  // BI_RGB
+    BitmapSurface again;
+    ASSERT_TRUE(again.Load(encoded));
+    EXPECT_EQ(PixelsOf(again), c.expected);
+    for (std::size_t length = 0; length + 2 < file.size(); ++length) {
+      EXPECT_FALSE(s.Load(file.data(), length)) << length;
+    }
+  }
+  // Run-length rows cannot be stored top-down.
+  BitmapSurface s;
+  EXPECT_FALSE(s.Load(BuildBmp({1, -1, 8, 1, {}, blackRedWhite, 3, {1, 0, 0, 1}})));
+}
+
 TEST(BitmapSurface, TopDownReadsLikeBottomUpAndEncodesBottomUp) {
   PictureBytes topDown = k24Bit2x2;
   Patch32(topDown, 22, static_cast<std::uint32_t>(-2));
@@ -286,7 +345,7 @@ TEST(BitmapSurface, DamagedHeadersAreRefused) {
       {"most negative height", 22, 0x80000000u, 4},
       {"absurd width x height", 18, 0x7FFFFFFF, 4},
       {"2 bits per pixel", 28, 2, 2},
-      {"run-length compression", 30, 1, 4},
+      {"run-length compression at 24 bits", 30, 1, 4},
       {"bit fields at 24 bits", 30, 3, 4},
       {"embedded PNG", 30, 5, 4},
   };

@@ -1,0 +1,114 @@
+// The canvas's surface (white, with the decoded picture at the top-left corner), the picture
+// size of a file, and reading a file's bytes.
+#include "imaging/canvas.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <new>
+
+#include "imaging/bitmap_surface.h"
+
+namespace quenlo {
+namespace {
+
+constexpr std::size_t kBmpHeadersSize = 54;  // BITMAPFILEHEADER + BITMAPINFOHEADER
+
+void Write16(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void Write32(std::uint8_t* at, std::uint32_t value) {
+  Write16(at, value);
+  Write16(at + 2, value >> 16);
+}
+
+}  // namespace
+
+PictureSize PictureSizeOfBytes(const std::vector<std::uint8_t>& bytes) {
+  DecodedPicture picture;
+  if (DecodePicture(bytes.data(), bytes.size(), picture)) {
+    return {picture.width, picture.height};
+  }
+  BitmapSurface surface;
+  if (surface.Load(bytes)) return {surface.Width(), surface.Height()};
+  return {};
+}
+
+PictureSize PictureSizeOfFile(const std::filesystem::path& path) {
+  return PictureSizeOfBytes(ReadFileBytes(path));
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+  if (path.empty()) return {};
+  try {
+    // The path object (not a narrow string) keeps wide names working on Windows.
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {};
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                    std::istreambuf_iterator<char>()};
+    if (file.bad()) return {};
+    return bytes;
+  } catch (const std::exception&) {  // too big to hold, or a stream failure
+    return {};
+  }
+}
+
+Canvas::Canvas(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0)) {}
+
+void Canvas::SetWidth(int width) { width_ = std::max(width, 0); }
+
+void Canvas::SetHeight(int height) { height_ = std::max(height, 0); }
+
+void Canvas::SetPicture(const std::vector<std::uint8_t>& bytes) {
+  DecodedPicture decoded;
+  DecodePicture(bytes.data(), bytes.size(), decoded);  // leaves `decoded` empty on failure
+  picture_ = std::move(decoded);
+}
+
+PictureBytes Canvas::TakePicture() const {
+  const std::int64_t pixelCount = static_cast<std::int64_t>(width_) * height_;
+  if (pixelCount > kMaxPicturePixels) return {};
+  // Rows of 3 bytes per pixel, padded to a multiple of 4: 3W + (W mod 4).
+  const std::size_t stride = 3 * static_cast<std::size_t>(width_) + width_ % 4;
+  const std::size_t pixelBytes = stride * static_cast<std::size_t>(height_);
+  PictureBytes out;
+  try {
+    out.assign(kBmpHeadersSize + pixelBytes, 0);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  std::uint8_t* header = out.data();
+  header[0] = 'B';
+  header[1] = 'M';
+  Write32(header + 2, static_cast<std::uint32_t>(out.size()));
+  Write32(header + 10, kBmpHeadersSize);  // pixel-data offset; reserved words stay 0
+  Write32(header + 14, 40);               // info header size
+  Write32(header + 18, static_cast<std::uint32_t>(width_));
+  Write32(header + 22, static_cast<std::uint32_t>(height_));     // positive: bottom-up
+  Write16(header + 26, 1);                                       // planes
+  Write16(header + 28, 24);                                      // bits per pixel
+  Write32(header + 34, static_cast<std::uint32_t>(pixelBytes));  // BI_RGB, image size
+
+  const int shownWidth = std::min(width_, picture_.width);
+  const int shownHeight = std::min(height_, picture_.height);
+  for (int y = 0; y < height_; ++y) {
+    std::uint8_t* to =
+        out.data() + kBmpHeadersSize + static_cast<std::size_t>(height_ - 1 - y) * stride;
+    int x = 0;
+    if (y < shownHeight) {
+      const ColourValue* from =
+          picture_.pixels.data() + static_cast<std::size_t>(y) * picture_.width;
+      for (; x < shownWidth; ++x, to += 3) {
+        to[0] = static_cast<std::uint8_t>(from[x] >> 16);
+        to[1] = static_cast<std::uint8_t>(from[x] >> 8);
+        to[2] = static_cast<std::uint8_t>(from[x]);
+      }
+    }
+    std::fill(to, to + 3 * static_cast<std::size_t>(width_ - x), 0xFF);  // white background
+  }
+  return out;
+}
+
+}  // namespace quenlo
