@@ -34,10 +34,17 @@ void RegisterDropTarget(HWND window) {
 std::wstring TakeDroppedText(HDROP drop) {
   const DropHandle owned(drop);
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  if (count == 1) return DroppedPath(drop, 0);
+  std::vector<std::wstring> paths;
+  paths.reserve(count);
+  for (UINT i = 0; i < count; ++i) paths.push_back(DroppedPath(drop, i));
+  return JoinDroppedPaths(paths);
+}
+
+std::wstring JoinDroppedPaths(const std::vector<std::wstring>& paths) {
+  if (paths.size() == 1) return paths.front();
   std::wstring text;
-  for (UINT i = 0; i < count; ++i) {
-    text += DroppedPath(drop, i);
+  for (const std::wstring& path : paths) {
+    text += path;
     text += L"\r\n";
   }
   return text;

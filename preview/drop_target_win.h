@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 namespace quenlo {
 
@@ -20,5 +21,9 @@ void RegisterDropTarget(HWND window);
 // by "\r\n", in the order the window system hands them over. Releases the drop handle (the
 // message handler must not use it afterwards). An empty drop gives an empty text.
 std::wstring TakeDroppedText(HDROP drop);
+
+// The same joining for paths from elsewhere (the command line): one path as it is; several,
+// each followed by "\r\n"; none, an empty text.
+std::wstring JoinDroppedPaths(const std::vector<std::wstring>& paths);
 
 }  // namespace quenlo

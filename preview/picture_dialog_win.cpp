@@ -1,0 +1,81 @@
+#include "preview/picture_dialog_win.h"
+
+// after <windows.h>, whose types it uses
+#include <commdlg.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace quenlo {
+namespace {
+
+struct FilterRow {
+  const wchar_t* description;
+  const wchar_t* patterns;
+};
+// "GIP" in the last row is the text the program has always shown.
+constexpr FilterRow kPictureFilterRows[] = {
+    {L"支持格式(*.jpg;*.jpeg;*.png;*.bmp;*.gif)", L"*.jpg;*.jpeg;*.png;*.bmp;*.gif"},
+    {L"JPG图片(*.jpg)", L"*.jpg"},
+    {L"jpeg位图文件(*.jpeg)", L"*.jpeg"},
+    {L"PNG图片文件(*.png)", L"*.png"},
+    {L"BMP图片文件(*.bmp)", L"*.bmp"},
+    {L"GIP图片文件(*.gif)", L"*.gif"},
+};
+
+// Room for the longest path the file system allows, and its terminating NUL.
+constexpr DWORD kPathBufferLength = 32768;
+
+}  // namespace
+
+std::wstring PictureFilterList() {
+  std::wstring list;
+  for (const FilterRow& row : kPictureFilterRows) {
+    list += row.description;
+    list += L'\0';
+    list += row.patterns;
+    list += L'\0';
+  }
+  list += L'\0';
+  return list;
+}
+
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    if (path.size() >= kPathBufferLength) return {};
+    path.resize(path.size() * 2);
+  }
+  const std::size_t separator = path.find_last_of(L"\\/");
+  return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
+}
+
+bool PictureFileDialog::Choose(HWND owner, std::wstring& path) {
+  const std::wstring filter = PictureFilterList();
+  const std::wstring folder = ProgramFolder();
+  std::vector<wchar_t> file(kPathBufferLength, L'\0');
+  lastPath_.copy(file.data(), std::min<std::size_t>(lastPath_.size(), file.size() - 1));
+
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  if (!GetOpenFileNameW(&dialog)) return false;
+
+  lastPath_ = file.data();
+  path = lastPath_;
+  return true;
+}
+
+}  // namespace quenlo

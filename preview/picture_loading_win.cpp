@@ -1,0 +1,40 @@
+#include "preview/picture_loading_win.h"
+
+#include <windows.h>
+// after <windows.h>, whose types it uses
+#include <shellapi.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "imaging/picture_operations.h"
+#include "preview/drop_target_win.h"
+
+namespace quenlo {
+namespace {
+
+struct LocalFreer {
+  void operator()(LPWSTR* arguments) const { LocalFree(arguments); }
+};
+
+}  // namespace
+
+void LoadPicture(const std::wstring& text, PictureLoadingHost& host) {
+  // std::filesystem::path keeps the wide characters, so folders with Chinese names open.
+  const std::filesystem::path path(text);
+  LoadPictureFile(host.WorkingCanvas(), host.Points(), path, host.Threshold(),
+                  host.DotRemovalStrength(), host.LoadingScanOrder());
+  host.RefreshStatus();
+}
+
+std::wstring PictureTextFromCommandLine(const wchar_t* commandLine) {
+  if (!commandLine || !*commandLine) return {};
+  int count = 0;
+  const std::unique_ptr<LPWSTR, LocalFreer> arguments(CommandLineToArgvW(commandLine, &count));
+  if (!arguments || count < 2) return {};
+  std::vector<std::wstring> paths(arguments.get() + 1, arguments.get() + count);
+  return JoinDroppedPaths(paths);
+}
+
+}  // namespace quenlo

@@ -1,0 +1,43 @@
+// LoadPicture: the one road by which a picture file enters the program, whether it comes from
+// the file dialog, a drop on either window or the command line.
+//
+// The text is taken as a wide-character path, unchanged: the canvas takes the file's bytes as
+// its picture and the file's picture size as its own, the picture is converted to black and
+// white with the main window's threshold, its points are extracted with the main window's
+// dot-removal strength in the scan order of "上下" / "左右", the cleaned picture goes back on
+// the canvas and the status is refreshed. A text that names no readable picture (a missing
+// file, a file that is no picture, the text of a drop of several files) leaves a canvas
+// without pixels, an empty PointList and a status of 0 points; no message is shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "imaging/canvas.h"
+#include "imaging/picture.h"
+
+namespace quenlo {
+
+// What picture loading reads and changes in the main window. Settings are read at the moment
+// they are needed.
+class PictureLoadingHost {
+ public:
+  virtual Canvas& WorkingCanvas() = 0;
+  virtual PointList& Points() = 0;
+  virtual ScanOrder LoadingScanOrder() = 0;       // rows for "上下", columns for "左右"
+  virtual std::int32_t Threshold() = 0;           // the black-and-white threshold box
+  virtual std::int32_t DotRemovalStrength() = 0;  // the dot-removal strength box
+  virtual void RefreshStatus() = 0;
+
+ protected:
+  ~PictureLoadingHost() = default;
+};
+
+void LoadPicture(const std::wstring& text, PictureLoadingHost& host);
+
+// The picture text of a command line (as GetCommandLineW gives it): empty when no argument
+// follows the program's name; one argument as it is; several arguments (several files dropped
+// on the program's icon) joined as a drop of several files is.
+std::wstring PictureTextFromCommandLine(const wchar_t* commandLine);
+
+}  // namespace quenlo
