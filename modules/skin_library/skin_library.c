@@ -87,9 +87,12 @@ static void DrawPushButton(const DRAWITEMSTRUCT* item) {
   FillRect(item->hDC, &area, pressed ? gBrushes[kBrushAccent] : gBrushes[kBrushButtonFace]);
   FrameRect(item->hDC, &area, gBrushes[kBrushAccent]);
   if (GetWindowTextW(item->hwndItem, text, 256) > 0) {
+    const HFONT font = (HFONT)SendMessageW(item->hwndItem, WM_GETFONT, 0, 0);
+    const HGDIOBJ previousFont = font ? SelectObject(item->hDC, font) : NULL;
     SetBkMode(item->hDC, TRANSPARENT);
     SetTextColor(item->hDC, ink);
     DrawTextW(item->hDC, text, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (previousFont) SelectObject(item->hDC, previousFont);
   }
   if (item->itemState & ODS_FOCUS) {
     InflateRect(&area, -3, -3);
@@ -107,13 +110,15 @@ static int IsProgramWindow(HWND window) {
   return (HMODULE)GetClassLongPtrW(window, GCLP_HMODULE) == GetModuleHandleW(NULL);
 }
 
-/* Subclasses a window (once) and repaints it in the current colours. */
-static void SkinWindow(HWND window) {
+/* Subclasses a window (once) and, when it already exists, takes over its push buttons and
+ * repaints it in the current colours. */
+static void SkinWindow(HWND window, int existing) {
   if (!GetPropW(window, kOriginalProcProperty)) {
     const LONG_PTR original = GetWindowLongPtrW(window, GWLP_WNDPROC);
     if (!original || !SetPropW(window, kOriginalProcProperty, (HANDLE)original)) return;
     SetWindowLongPtrW(window, GWLP_WNDPROC, (LONG_PTR)SkinnedWindowProc);
   }
+  if (!existing) return;
   EnumChildWindows(window, TakeOverChild, 0);
   RedrawWindow(window, NULL, NULL, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
@@ -183,7 +188,7 @@ static LRESULT CALLBACK SkinnedWindowProc(HWND window, UINT message, WPARAM wPar
 
 static BOOL CALLBACK SkinIfProgramWindow(HWND window, LPARAM unused) {
   (void)unused;
-  if (IsProgramWindow(window)) SkinWindow(window);
+  if (IsProgramWindow(window)) SkinWindow(window, 1);
   return TRUE;
 }
 
@@ -200,7 +205,7 @@ static LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam) {
     const CBT_CREATEWNDW* creation = (const CBT_CREATEWNDW*)lParam;
     if (creation && creation->lpcs && !(creation->lpcs->style & WS_CHILD) &&
         IsProgramWindow(window))
-      SkinWindow(window);
+      SkinWindow(window, 0); /* its children come later, announced by WM_PARENTNOTIFY */
   }
   return CallNextHookEx(gCreationHook, code, wParam, lParam);
 }
@@ -263,7 +268,7 @@ int SKIN_EXPORT SkinH_SkinWindow(HWND window) {
   if (!gAttached || !IsWindow(window) || (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) ||
       GetWindowThreadProcessId(window, NULL) != gSkinnedThread)
     return 0;
-  SkinWindow(window);
+  SkinWindow(window, 1);
   return GetPropW(window, kOriginalProcProperty) != NULL;
 }
 
