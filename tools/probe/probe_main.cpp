@@ -1,16 +1,37 @@
 // quenlo-probe.exe: a small Windows helper for the end-to-end tests, which drive the program
-// as a user would but sometimes need to see or close a window from the inside.
+// as a user would but sometimes need to see or touch a window from the inside.
 //
-//   quenlo-probe wait TEXT [SECONDS]     waits for a top-level window whose caption contains
-//                                        TEXT; prints its caption; exit 1 on timeout
-//   quenlo-probe close TEXT [SECONDS]    as wait, then asks that window to close (WM_CLOSE)
+// A WINDOW argument picks the first visible top-level window whose caption contains it.
+// Commands that wait poll every 50 ms up to SECONDS (default 30) and exit 1 on timeout.
+//
+//   wait WINDOW [SECONDS]         waits for the window; prints its caption
+//   close WINDOW [SECONDS]        as wait, then asks the window to close (WM_CLOSE)
+//   gone WINDOW [SECONDS]         waits until no window matches
+//   controls WINDOW [SECONDS]     prints one line per child window: id, class, text
+//   text WINDOW ID [SECONDS]      prints the text of the child window with control id ID
+//   wait-text WINDOW ID PART [SECONDS]
+//                                 waits until that text contains PART; prints the text
+//   set-text WINDOW ID TEXT       replaces that control's text
+//   click WINDOW ID               clicks that button (check boxes toggle)
+//   checked WINDOW ID             prints 1 when that check box or radio button is ticked, else 0
+//   where WINDOW                  prints the client area's screen position and size: X Y W H
+//   cursor X Y                    puts the mouse cursor at screen position X,Y
+//   hold-keys [SECONDS]           registers F5, Home, End, PageUp and PageDown as hotkeys of a
+//                                 hidden window "quenlo-probe hotkeys", prints how many it got,
+//                                 and keeps them until that window is closed or SECONDS
+//                                 (default 600) have passed
+//
+// The probe is DPI aware: positions are physical pixels, as the program's own are.
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
+
+constexpr wchar_t kHoldWindowCaption[] = L"quenlo-probe hotkeys";
 
 struct Search {
   const wchar_t* text;
@@ -20,47 +41,185 @@ struct Search {
 BOOL CALLBACK MatchCaption(HWND window, LPARAM context) {
   auto* search = reinterpret_cast<Search*>(context);
   wchar_t caption[512];
-  if (GetWindowTextW(window, caption, 512) > 0 && std::wcsstr(caption, search->text)) {
+  if (IsWindowVisible(window) && GetWindowTextW(window, caption, 512) > 0 &&
+      std::wcsstr(caption, search->text)) {
     search->found = window;
     return FALSE;
   }
   return TRUE;
 }
 
-HWND WaitForWindow(const wchar_t* text, double seconds) {
-  const DWORD deadline = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+HWND FindByCaption(const wchar_t* text) {
+  Search search{text, nullptr};
+  EnumWindows(MatchCaption, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Polls `condition` every 50 ms until it holds or `seconds` have passed.
+template <typename Condition>
+bool PollFor(double seconds, Condition condition) {
+  const DWORD start = GetTickCount();
+  const DWORD limit = static_cast<DWORD>(seconds * 1000);
   for (;;) {
-    Search search{text, nullptr};
-    EnumWindows(MatchCaption, reinterpret_cast<LPARAM>(&search));
-    if (search.found) return search.found;
-    if (static_cast<LONG>(GetTickCount() - deadline) >= 0) return nullptr;
-    Sleep(100);
+    if (condition()) return true;
+    if (GetTickCount() - start >= limit) return false;
+    Sleep(50);
   }
 }
 
+HWND WaitForWindow(const wchar_t* text, double seconds) {
+  HWND window = nullptr;
+  PollFor(seconds, [&] { return (window = FindByCaption(text)) != nullptr; });
+  return window;
+}
+
+std::wstring TextOf(HWND window) {
+  // WM_GETTEXT rather than GetWindowText: the latter does not read other processes' controls.
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
+    return L"";
+  }
+  std::vector<wchar_t> text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, 5000, &copied);
+  return std::wstring(text.data(), copied);
+}
+
 void PrintUtf8(const std::wstring& text) {
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(size, '\0');
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(size > 0 ? size : 1, '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
   std::fputs(utf8.c_str(), stdout);
   std::fputs("\n", stdout);
   std::fflush(stdout);
 }
 
+BOOL CALLBACK PrintChild(HWND child, LPARAM) {
+  wchar_t className[128] = {};
+  GetClassNameW(child, className, 128);
+  PrintUtf8(std::to_wstring(GetDlgCtrlID(child)) + L"\t" + className + L"\t" + TextOf(child));
+  return TRUE;
+}
+
+LRESULT CALLBACK HoldWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int HoldHotkeys(double seconds) {
+  WNDCLASSW windowClass = {};
+  windowClass.lpfnWndProc = HoldWindowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"QuenloProbeHotkeys";
+  RegisterClassW(&windowClass);
+  // Visible (so that `close` finds it) but off-screen and without a frame.
+  HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, windowClass.lpszClassName, kHoldWindowCaption,
+                                WS_POPUP | WS_VISIBLE, -200, -200, 1, 1, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
+  if (!window) return 1;
+  const UINT keys[] = {VK_F5, VK_HOME, VK_END, VK_PRIOR, VK_NEXT};
+  int held = 0;
+  for (int i = 0; i < 5; ++i) held += RegisterHotKey(window, i + 1, 0, keys[i]) ? 1 : 0;
+  std::printf("held %d\n", held);
+  std::fflush(stdout);
+  SetTimer(window, 1, static_cast<UINT>(seconds * 1000), nullptr);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.message == WM_TIMER) break;
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+int Usage() {
+  std::fputs(
+      "usage: quenlo-probe wait|close|gone|controls WINDOW [SECONDS]\n"
+      "       quenlo-probe text WINDOW ID [SECONDS] | wait-text WINDOW ID PART [SECONDS]\n"
+      "       quenlo-probe set-text WINDOW ID TEXT | click WINDOW ID | checked WINDOW ID\n"
+      "       quenlo-probe where WINDOW | cursor X Y | hold-keys [SECONDS]\n",
+      stderr);
+  return 2;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 3) {
-    std::fputs("usage: quenlo-probe wait|close TEXT [SECONDS]\n", stderr);
-    return 2;
-  }
+  SetProcessDPIAware();
+  if (argc < 2) return Usage();
   const std::wstring command = argv[1];
-  const double seconds = argc > 3 ? _wtof(argv[3]) : 30.0;
-  HWND window = WaitForWindow(argv[2], seconds);
+  auto secondsAt = [&](int index) { return argc > index ? _wtof(argv[index]) : 30.0; };
+
+  if (command == L"hold-keys") return HoldHotkeys(argc > 2 ? _wtof(argv[2]) : 600.0);
+  if (command == L"cursor") {
+    if (argc < 4) return Usage();
+    return SetCursorPos(_wtoi(argv[2]), _wtoi(argv[3])) ? 0 : 1;
+  }
+  if (argc < 3) return Usage();
+  const wchar_t* windowText = argv[2];
+
+  if (command == L"gone") {
+    return PollFor(secondsAt(3), [&] { return FindByCaption(windowText) == nullptr; }) ? 0 : 1;
+  }
+  const bool takesId = command == L"text" || command == L"wait-text" || command == L"set-text" ||
+                       command == L"click" || command == L"checked";
+  if (takesId && argc < 4) return Usage();
+  const double seconds = takesId ? (command == L"wait-text" ? secondsAt(5) : secondsAt(4))
+                                 : (command == L"where" ? 0.0 : secondsAt(3));
+  const HWND window = WaitForWindow(windowText, seconds);
   if (!window) return 1;
-  wchar_t caption[512] = {};
-  GetWindowTextW(window, caption, 512);
-  PrintUtf8(caption);
-  if (command == L"close") PostMessageW(window, WM_CLOSE, 0, 0);
-  return 0;
+
+  if (command == L"wait" || command == L"close") {
+    PrintUtf8(TextOf(window));
+    if (command == L"close") PostMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (command == L"controls") {
+    EnumChildWindows(window, PrintChild, 0);
+    return 0;
+  }
+  if (command == L"where") {
+    RECT client = {};
+    POINT origin = {0, 0};
+    GetClientRect(window, &client);
+    ClientToScreen(window, &origin);
+    std::printf("%ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+    return 0;
+  }
+  if (!takesId) return Usage();
+  const HWND control = GetDlgItem(window, _wtoi(argv[3]));
+  if (!control) return 1;
+  if (command == L"text") {
+    PrintUtf8(TextOf(control));
+    return 0;
+  }
+  if (command == L"wait-text") {
+    if (argc < 5) return Usage();
+    std::wstring text;
+    const bool found = PollFor(secondsAt(5), [&] {
+      text = TextOf(control);
+      return text.find(argv[4]) != std::wstring::npos;
+    });
+    PrintUtf8(text);
+    return found ? 0 : 1;
+  }
+  if (command == L"set-text") {
+    if (argc < 5) return Usage();
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]),
+                               SMTO_ABORTIFHUNG, 5000, &result)
+               ? 0
+               : 1;
+  }
+  if (command == L"click") return PostMessageW(control, BM_CLICK, 0, 0) ? 0 : 1;
+  if (command == L"checked") {
+    DWORD_PTR state = 0;
+    SendMessageTimeoutW(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
+    std::printf("%d\n", state == BST_CHECKED ? 1 : 0);
+    return 0;
+  }
+  return Usage();
 }

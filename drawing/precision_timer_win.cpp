@@ -1,0 +1,71 @@
+#include "drawing/precision_timer_win.h"
+
+namespace quenlo {
+namespace {
+
+// QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_POSTMESSAGE | QS_TIMER | QS_PAINT |
+// QS_SENDMESSAGE | QS_HOTKEY: every kind of message but raw input wakes the pause.
+constexpr DWORD kWakeMask = 0xFF;
+
+}  // namespace
+
+PrecisionTimer::PrecisionTimer() : timer_(CreateWaitableTimerW(nullptr, FALSE, nullptr)) {}
+
+PrecisionTimer::~PrecisionTimer() {
+  if (!timer_) return;
+  CancelWaitableTimer(timer_);
+  CloseHandle(timer_);
+}
+
+std::int64_t PrecisionTimer::DueTimeFor(std::int64_t microseconds) {
+  // Negative: relative to now, in 100-nanosecond intervals; one microsecond is ten of them.
+  return static_cast<std::int64_t>(static_cast<double>(microseconds) * -10.0);
+}
+
+void PrecisionTimer::Wait(std::int64_t microseconds) {
+  if (microseconds <= 0) {
+    PumpPendingMessages();
+    return;
+  }
+  LARGE_INTEGER dueTime;
+  dueTime.QuadPart = DueTimeFor(microseconds);
+  SetWaitableTimer(timer_, &dueTime, 0, nullptr, nullptr, FALSE);
+  for (;;) {
+    const DWORD result = MsgWaitForMultipleObjects(1, &timer_, FALSE, INFINITE, kWakeMask);
+    if (result == WAIT_OBJECT_0) return;
+    PumpPendingMessages();
+    // A wait that fails now fails again at once: give up on the pause instead of spinning.
+    if (result == WAIT_FAILED) return;
+  }
+}
+
+void DispatchAsMainLoop(const MSG& message) {
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+void PumpPendingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT) {
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return;
+    if (message.message == WM_QUIT) {
+      // Taken out of turn (the queue changed between the two looks): put it back for the
+      // main loop.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    DispatchAsMainLoop(message);
+  }
+}
+
+int RunMessageLoop() {
+  MSG message;
+  BOOL result;
+  while ((result = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+    if (result == -1) return 0;
+    DispatchAsMainLoop(message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace quenlo

@@ -1,0 +1,49 @@
+// PrecisionTimer: the pause after each point of a drawing run, and the program's message pump.
+//
+// Wait(delay) pauses for `delay` microseconds on one waitable timer (relative due time
+// delay * -10 in 100-nanosecond units) while dispatching the thread's window messages exactly as
+// the main message loop does, so that the hotkey's second press, button clicks and repaints are
+// handled during the pause. A delay of 0 or below pumps pending messages once and returns. A
+// failed wait (no timer, or MsgWaitForMultipleObjects failing) pumps once and returns instead
+// of spinning. Wait is not re-entrant: a handler that runs inside the pause must not call Wait
+// on the same timer (the drawing run's guard keeps a second run from starting inside a pause).
+//
+// The pump never removes WM_QUIT: it stops when the queue is empty or WM_QUIT is at its head,
+// leaving the quit message for RunMessageLoop.
+//
+// The program has one PrecisionTimer, owned by the application's global state from start-up to
+// shutdown; its destructor cancels and closes the waitable timer.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace quenlo {
+
+class PrecisionTimer {
+ public:
+  PrecisionTimer();
+  ~PrecisionTimer();
+  PrecisionTimer(const PrecisionTimer&) = delete;
+  PrecisionTimer& operator=(const PrecisionTimer&) = delete;
+
+  void Wait(std::int64_t microseconds);
+
+  // The relative due time handed to SetWaitableTimer for a positive delay.
+  static std::int64_t DueTimeFor(std::int64_t microseconds);
+
+ private:
+  HANDLE timer_;
+};
+
+// Takes one message and dispatches it the way the main loop does (translate, then dispatch).
+void DispatchAsMainLoop(const MSG& message);
+
+// Dispatches every pending message until the queue is empty or WM_QUIT is at its head.
+void PumpPendingMessages();
+
+// The main message loop: runs until WM_QUIT and returns its exit code.
+int RunMessageLoop();
+
+}  // namespace quenlo
