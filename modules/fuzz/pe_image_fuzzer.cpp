@@ -1,7 +1,11 @@
 // libFuzzer target: arbitrary bytes through every step of loading that needs no operating
 // system - the header checks, mapping into a block, base relocations, the import walk, the
 // export lookup and reading the mapped headers back. Sanitizers catch any access outside the
-// byte array or the block.
+// byte array or the block. Real images make good seeds: the skin library and the test images
+// of the win32 build, e.g.
+//   mkdir corpus && cp build/win32/modules/skin_library/SkinH_EL.dll corpus/
+//   cp build/win32/modules/tests/quenlo_*.dll build/win32/modules/tests/quenlo_probe.exe corpus/
+//   build/fuzz/modules/pe_image_fuzzer corpus -max_total_time=60 -timeout=10 -max_len=16384
 #include <cstddef>
 #include <cstdint>
 #include <vector>
