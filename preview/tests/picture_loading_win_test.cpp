@@ -11,31 +11,14 @@
 #include <string>
 
 #include "imaging/tests/ascii_picture.h"
+#include "preview/tests/fake_picture_host.h"
 
 namespace quenlo {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct FakeHost : PictureLoadingHost {
-  Canvas& WorkingCanvas() override { return canvas; }
-  PointList& Points() override { return points; }
-  ScanOrder LoadingScanOrder() override { return order; }
-  std::int32_t Threshold() override { return threshold; }
-  std::int32_t DotRemovalStrength() override { return strength; }
-  void RefreshStatus() override {
-    ++refreshes;
-    refreshedCount = points.size();
-  }
-
-  Canvas canvas{288, 288};
-  PointList points{{1, 1}, {2, 2}};  // left over from an earlier picture
-  ScanOrder order = ScanOrder::kColumns;
-  std::int32_t threshold = 150;
-  std::int32_t strength = 0;
-  int refreshes = 0;
-  std::size_t refreshedCount = 0;
-};
+using FakeHost = testing::FakePictureHost;
 
 // Black where the picture is drawn; the grey '+' pixels fall on either side of the threshold.
 const testing::AsciiArt kArt = {

@@ -1,0 +1,57 @@
+#include "preview/picture_input_win.h"
+
+#include "preview/drop_target_win.h"
+
+namespace quenlo {
+namespace {
+
+// The preview overlaps the main window's right edge by this many pixels.
+constexpr int kPreviewOverlap = 8;
+
+}  // namespace
+
+POINT PreviewPlaceBeside(const RECT& mainWindow) {
+  const int width = mainWindow.right - mainWindow.left;
+  return {mainWindow.left + width - kPreviewOverlap, mainWindow.top};
+}
+
+PictureInput::PictureInput(PictureLoadingHost& host) : host_(host) {}
+
+bool PictureInput::LoadPreview(HWND mainWindow, HWND previewBox) {
+  previewBox_ = previewBox;
+  return preview_.Create(mainWindow, this);
+}
+
+void PictureInput::PlacePreview(HWND mainWindow) {
+  RECT outer;
+  if (!preview_.Handle() || !GetWindowRect(mainWindow, &outer)) return;
+  const POINT place = PreviewPlaceBeside(outer);
+  SetWindowPos(preview_.Handle(), nullptr, place.x, place.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PictureInput::RegisterMainDropTarget(HWND mainWindow) { RegisterDropTarget(mainWindow); }
+
+void PictureInput::OnFilesDropped(HDROP drop) { LoadPicture(TakeDroppedText(drop), host_); }
+
+void PictureInput::OnLoadClicked(HWND owner) {
+  std::wstring path;
+  if (dialog_.Choose(owner, path)) LoadPicture(path, host_);
+}
+
+void PictureInput::OnPreviewBoxClicked(bool ticked) { preview_.SetVisible(ticked); }
+
+void PictureInput::MirrorCanvas(const Canvas& canvas) { preview_.Mirror(canvas); }
+
+void PictureInput::LoadCommandLinePicture(const wchar_t* commandLine) {
+  const std::wstring text = PictureTextFromCommandLine(commandLine);
+  if (!text.empty()) LoadPicture(text, host_);
+}
+
+void PictureInput::OnPreviewToggled(bool visible) {
+  if (previewBox_) SendMessageW(previewBox_, BM_SETCHECK, visible ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void PictureInput::OnPreviewFilesDropped(const std::wstring& text) { LoadPicture(text, host_); }
+
+}  // namespace quenlo

@@ -1,0 +1,63 @@
+// PictureInput: the preview window and the roads by which a picture enters the program,
+// joined to the main window.
+//
+// The main window hands over the few events that belong here: its "画像を読み込む" click (the
+// file dialog), its "显示预览" click (show or hide the preview), files dropped on it, the
+// canvas after every RefreshStatus (the preview mirrors it) and, once start-up is over, the
+// command line. Start-up calls LoadPreview, PlacePreview and RegisterMainDropTarget in that
+// order. Every road ends in LoadPicture with the host, normally the main window, which must
+// outlive this object; the "显示预览" box is kept in step when the preview hides itself.
+#pragma once
+
+#include <windows.h>
+// after <windows.h>, whose types it uses
+#include <shellapi.h>
+
+#include <string>
+
+#include "imaging/canvas.h"
+#include "preview/picture_dialog_win.h"
+#include "preview/picture_loading_win.h"
+#include "preview/preview_window_win.h"
+
+namespace quenlo {
+
+class PictureInput : private PreviewWindowObserver {
+ public:
+  explicit PictureInput(PictureLoadingHost& host);
+
+  // Loads the hidden preview window, owned by `mainWindow`, with its own drop target.
+  // `previewBox` is the "显示预览" check box that follows the preview's visibility.
+  bool LoadPreview(HWND mainWindow, HWND previewBox);
+  // Puts the preview 8 pixels into the main window's right edge, level with its top.
+  void PlacePreview(HWND mainWindow);
+  // Files dropped on the main window, its controls included, arrive as WM_DROPFILES there.
+  void RegisterMainDropTarget(HWND mainWindow);
+
+  // The main window's WM_DROPFILES; releases the drop.
+  void OnFilesDropped(HDROP drop);
+  // "画像を読み込む": the file dialog, modal to `owner`; a confirmed file is loaded.
+  void OnLoadClicked(HWND owner);
+  // "显示预览" after the click has toggled the tick.
+  void OnPreviewBoxClicked(bool ticked);
+  // RefreshStatus's last steps: the preview takes the canvas's size and picture.
+  void MirrorCanvas(const Canvas& canvas);
+  // Loads the picture named on `commandLine` (GetCommandLineW's text), if any.
+  void LoadCommandLinePicture(const wchar_t* commandLine);
+
+  PreviewWindow& Preview() { return preview_; }
+
+ private:
+  void OnPreviewToggled(bool visible) override;
+  void OnPreviewFilesDropped(const std::wstring& text) override;
+
+  PictureLoadingHost& host_;
+  PreviewWindow preview_;
+  PictureFileDialog dialog_;
+  HWND previewBox_ = nullptr;
+};
+
+// The preview's place beside a main window whose outer rectangle is `mainWindow`.
+POINT PreviewPlaceBeside(const RECT& mainWindow);
+
+}  // namespace quenlo

@@ -1,0 +1,34 @@
+// A stand-in for the main window in the Windows tests of picture loading: a canvas, a
+// PointList, settings as plain fields, and a count of status refreshes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "imaging/canvas.h"
+#include "imaging/picture.h"
+#include "preview/picture_loading_win.h"
+
+namespace quenlo::testing {
+
+struct FakePictureHost : PictureLoadingHost {
+  Canvas& WorkingCanvas() override { return canvas; }
+  PointList& Points() override { return points; }
+  ScanOrder LoadingScanOrder() override { return order; }
+  std::int32_t Threshold() override { return threshold; }
+  std::int32_t DotRemovalStrength() override { return strength; }
+  void RefreshStatus() override {
+    ++refreshes;
+    refreshedCount = points.size();
+  }
+
+  Canvas canvas{288, 288};
+  PointList points{{1, 1}, {2, 2}};  // left over from an earlier picture
+  ScanOrder order = ScanOrder::kColumns;
+  std::int32_t threshold = 150;
+  std::int32_t strength = 0;
+  int refreshes = 0;
+  std::size_t refreshedCount = 0;
+};
+
+}  // namespace quenlo::testing

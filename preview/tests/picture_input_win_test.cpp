@@ -1,0 +1,177 @@
+// PictureInput under Wine, with a stand-in main window (a "显示预览" check box and a text box)
+// and a stand-in host: the preview's place, the check box in step with Esc and "关闭", the
+// canvas mirrored without showing the preview, drops on either window and the command line.
+#include "preview/picture_input_win.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "imaging/tests/ascii_picture.h"
+#include "preview/tests/fake_picture_host.h"
+
+namespace quenlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+PictureInput* gInput = nullptr;
+
+LRESULT CALLBACK StandInMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DROPFILES && gInput) {
+    gInput->OnFilesDropped(reinterpret_cast<HDROP>(wParam));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HDROP MakeDrop(const std::vector<std::wstring>& paths) {
+  std::wstring list;
+  for (const std::wstring& path : paths) list += path + L'\0';
+  list += L'\0';
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * 2);
+  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  std::memcpy(header + 1, list.data(), list.size() * 2);
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+void PumpMessages() {
+  MSG message;
+  for (int round = 0; round < 5; ++round) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(20);
+  }
+}
+
+class PictureInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = StandInMainProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"StandInMainWindow";
+    RegisterClassW(&windowClass);
+    main_ = CreateWindowExW(0, windowClass.lpszClassName, L"stand-in", WS_OVERLAPPEDWINDOW, 100, 80,
+                            579, 345, nullptr, nullptr, windowClass.hInstance, nullptr);
+    box_ = CreateWindowExW(0, L"BUTTON", L"显示预览", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 203,
+                           280, 80, 24, main_, nullptr, windowClass.hInstance, nullptr);
+    gInput = &input_;
+    ASSERT_TRUE(input_.LoadPreview(main_, box_));
+    input_.PlacePreview(main_);
+    input_.RegisterMainDropTarget(main_);
+    preview_ = input_.Preview().Handle();
+
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    picture_ = fs::path(temp) / (L"输入-" + std::to_wstring(GetCurrentProcessId()) + L".bmp");
+    const PictureBytes bytes = testing::PictureFromAscii({"#..", ".#.", "..#", "#.#"});
+    std::ofstream(picture_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  void TearDown() override {
+    gInput = nullptr;
+    DestroyWindow(main_);
+    std::error_code ignored;
+    fs::remove(picture_, ignored);
+  }
+
+  void ClickBox() {
+    SendMessageW(box_, BM_CLICK, 0, 0);
+    input_.OnPreviewBoxClicked(SendMessageW(box_, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    PumpMessages();
+  }
+  bool BoxTicked() const { return SendMessageW(box_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+  testing::FakePictureHost host_;
+  PictureInput input_{host_};
+  HWND main_ = nullptr;
+  HWND box_ = nullptr;
+  HWND preview_ = nullptr;
+  fs::path picture_;
+};
+
+TEST_F(PictureInputTest, PreviewOverlapsTheMainWindowsRightEdge) {
+  RECT main;
+  GetWindowRect(main_, &main);
+  RECT preview;
+  GetWindowRect(preview_, &preview);
+  EXPECT_EQ(preview.left, main.left + (main.right - main.left) - 8);
+  EXPECT_EQ(preview.top, main.top);
+  EXPECT_EQ(GetWindow(preview_, GW_OWNER), main_);
+  EXPECT_TRUE(GetWindowLongW(main_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  EXPECT_FALSE(IsWindowVisible(preview_));
+}
+
+TEST_F(PictureInputTest, CheckBoxFollowsEscAndCloseItem) {
+  ClickBox();
+  EXPECT_TRUE(BoxTicked());
+  EXPECT_TRUE(IsWindowVisible(preview_));
+
+  SendMessageW(preview_, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(IsWindowVisible(preview_));
+  EXPECT_FALSE(BoxTicked());
+
+  ClickBox();
+  EXPECT_TRUE(IsWindowVisible(preview_));
+  SendMessageW(preview_, WM_COMMAND, PreviewWindow::kMenuClose, 0);
+  EXPECT_FALSE(IsWindowVisible(preview_));
+  EXPECT_FALSE(BoxTicked());
+
+  ClickBox();
+  SendMessageW(preview_, WM_CLOSE, 0, 0);  // refused
+  EXPECT_TRUE(IsWindowVisible(preview_));
+  EXPECT_TRUE(BoxTicked());
+  ClickBox();
+  EXPECT_FALSE(IsWindowVisible(preview_));
+}
+
+TEST_F(PictureInputTest, MirroredCanvasKeepsThePreviewHidden) {
+  Canvas canvas(640, 480);
+  input_.MirrorCanvas(canvas);
+  RECT preview;
+  GetWindowRect(preview_, &preview);
+  EXPECT_EQ(preview.right - preview.left, 640);
+  EXPECT_EQ(preview.bottom - preview.top, 480);
+  EXPECT_FALSE(IsWindowVisible(preview_));
+  EXPECT_FALSE(BoxTicked());
+}
+
+TEST_F(PictureInputTest, DropsOnEitherWindowLoadThePicture) {
+  SendMessageW(main_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring()})), 0);
+  EXPECT_EQ(host_.refreshes, 1);
+  EXPECT_EQ(host_.canvas.Width(), 3);
+  EXPECT_EQ(host_.canvas.Height(), 4);
+  const PointList expected = {{0, 0}, {0, 3}, {1, 1}, {2, 2}, {2, 3}};
+  EXPECT_EQ(host_.points, expected) << testing::Describe(host_.points);
+
+  // Two files at once name no picture.
+  SendMessageW(preview_, WM_DROPFILES,
+               reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring(), picture_.wstring()})), 0);
+  EXPECT_EQ(host_.refreshes, 2);
+  EXPECT_TRUE(host_.points.empty());
+
+  SendMessageW(preview_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring()})), 0);
+  EXPECT_EQ(host_.refreshes, 3);
+  EXPECT_EQ(host_.points, expected);
+}
+
+TEST_F(PictureInputTest, CommandLinePictureLoadsOnlyWhenNamed) {
+  input_.LoadCommandLinePicture(L"\"C:\\Quenlo\\Quenlo.exe\"");
+  EXPECT_EQ(host_.refreshes, 0);
+  EXPECT_EQ(host_.points.size(), 2u);  // untouched
+
+  input_.LoadCommandLinePicture((L"Quenlo.exe \"" + picture_.wstring() + L"\"").c_str());
+  EXPECT_EQ(host_.refreshes, 1);
+  EXPECT_EQ(host_.points.size(), 5u);
+}
+
+}  // namespace
+}  // namespace quenlo
