@@ -34,4 +34,16 @@ bool ReadBmp24Layout(const PictureBytes& bytes, Bmp24Layout& layout) {
   return true;
 }
 
+bool IsPlainBmp24(const PictureBytes& bytes, Bmp24Layout& layout) {
+  if (!ReadBmp24Layout(bytes, layout)) return false;
+  const std::uint8_t* data = bytes.data();
+  const std::size_t pixelBytes = layout.rowStride * static_cast<std::size_t>(layout.height);
+  return layout.pixelOffset == kFileHeaderSize + kInfoHeaderMinSize &&
+         ReadLittle32(data + 14) == kInfoHeaderMinSize &&
+         bytes.size() == layout.pixelOffset + pixelBytes &&
+         ReadLittle32(data + 2) == bytes.size() && ReadLittle32(data + 6) == 0 &&  // reserved words
+         ReadLittle32(data + 34) == pixelBytes &&                                  // image size
+         ReadLittle32(data + 46) == 0 && ReadLittle32(data + 50) == 0;  // colours used, important
+}
+
 }  // namespace quenlo

@@ -1,11 +1,15 @@
 // Per-pixel colour mapping over a whole picture, shared by the steps in which each pixel's
-// result depends on that pixel alone (black and white, inversion).
+// result depends on that pixel alone (black and white, inversion), and the choice between
+// working on BMP bytes directly and going through a BitmapSurface.
 //
-// MapEveryPixel loads the picture into a BitmapSurface of its own and applies `map`
-// (ColourValue -> ColourValue) to every pixel. A 24-bit surface is encoded first and mapped in
-// place on its BMP bytes (the same result as setting every pixel through the surface, without
-// a call per pixel); other bit depths go through GetPixel/SetPixel. Returns the encoding, or
-// empty PictureBytes when the surface cannot load the picture.
+// MapEveryPixel applies a mapping to every pixel and returns the new picture; empty
+// PictureBytes when the picture cannot be loaded. A plain 24-bit BMP (IsPlainBmp24) is copied
+// and mapped in its bytes; any other picture is loaded into a BitmapSurface of its own, which
+// is encoded after mapping. The two give the same result where both apply: the surface
+// encodes a plain 24-bit BMP to the same bytes.
+//   mapRow(std::uint8_t* row, int width): maps a row of `width` 24-bit pixels (blue, green,
+//     red bytes) in place; a whole row at a time, so that the compiler can vectorise it;
+//   mapColour(ColourValue) -> ColourValue: the same mapping on colour values.
 #pragma once
 
 #include "imaging/bitmap_surface.h"
@@ -14,34 +18,38 @@
 
 namespace quenlo {
 
-// The surface's BMP encoding when it is a 24-bit picture whose bytes can be worked on in
-// place (`layout` then describes them); empty PictureBytes otherwise.
-PictureBytes EncodeForDirectAccess(const BitmapSurface& surface, Bmp24Layout& layout);
+// The picture's bytes to work on in place, with their layout: a copy of a plain 24-bit BMP,
+// else the encoding of a 24-bit surface loaded from it. Empty PictureBytes when neither applies
+// (the picture does not load, or has another bit depth); `surface` is then loaded if it can be.
+PictureBytes DirectAccessCopy(const PictureBytes& picture, BitmapSurface& surface,
+                              Bmp24Layout& layout);
 
-template <typename ColourMap>
-PictureBytes MapEveryPixel(const PictureBytes& picture, ColourMap map) {
-  BitmapSurface surface;
-  if (!surface.Load(picture)) return {};
+template <typename RowMap, typename ColourMap>
+PictureBytes MapEveryPixel(const PictureBytes& picture, RowMap mapRow, ColourMap mapColour) {
   Bmp24Layout layout;
-  PictureBytes bytes = EncodeForDirectAccess(surface, layout);
-  if (!bytes.empty()) {
-    for (int y = 0; y < layout.height; ++y) {
-      std::uint8_t* pixel = bytes.data() + layout.Offset(0, y);
-      for (int x = 0; x < layout.width; ++x, pixel += 3) {
-        const ColourValue colour =
-            map(static_cast<ColourValue>(pixel[2]) | static_cast<ColourValue>(pixel[1]) << 8 |
-                static_cast<ColourValue>(pixel[0]) << 16);
-        pixel[0] = static_cast<std::uint8_t>(colour >> 16);
-        pixel[1] = static_cast<std::uint8_t>(colour >> 8);
-        pixel[2] = static_cast<std::uint8_t>(colour);
-      }
+  if (IsPlainBmp24(picture, layout)) {
+    // Copied row by row (bottom-up, as stored), each row mapped while it is fresh in the cache.
+    PictureBytes bytes;
+    bytes.reserve(picture.size());
+    bytes.insert(bytes.end(), picture.begin(), picture.begin() + layout.pixelOffset);
+    for (int y = layout.height - 1; y >= 0; --y) {
+      const auto row = picture.begin() + layout.Offset(0, y);
+      bytes.insert(bytes.end(), row, row + layout.rowStride);
+      mapRow(bytes.data() + layout.Offset(0, y), layout.width);
     }
+    return bytes;
+  }
+  BitmapSurface surface;
+  PictureBytes bytes = DirectAccessCopy(picture, surface, layout);
+  if (!bytes.empty()) {
+    for (int y = 0; y < layout.height; ++y)
+      mapRow(bytes.data() + layout.Offset(0, y), layout.width);
     return bytes;
   }
   const int height = surface.Height();
   const int width = surface.Width();
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) surface.SetPixel(x, y, map(surface.GetPixel(x, y)));
+    for (int x = 0; x < width; ++x) surface.SetPixel(x, y, mapColour(surface.GetPixel(x, y)));
   return surface.Encode();
 }
 

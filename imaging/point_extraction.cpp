@@ -1,5 +1,6 @@
 #include "imaging/point_extraction.h"
 
+#include <cstring>
 #include <vector>
 
 #include "imaging/bitmap_surface.h"
@@ -9,85 +10,106 @@ namespace quenlo {
 
 namespace {
 
-// Black-pixel mask of a picture with a border of one "black" cell all round (outside the
-// picture counts as black), laid out so that the scan order runs along its lines: for row
-// order a line is a picture row, for column order a picture column. Cells are 1 (black) or 0.
-class BlackMask {
+// Extraction on the bytes of a 24-bit BMP. Row order visits the black pixels as a pass along
+// the rows of the bytes finds them. Column order collects them in such a pass, sorts them by
+// column and then visits them: a pixel changes only at its own visit, so each neighbour count
+// still reads the bytes as the scan has left them.
+class Bmp24Extraction {
  public:
-  BlackMask(int lineCount, int lineLength)
-      : lineCount_(lineCount),
-        lineLength_(lineLength),
-        pitch_(static_cast<std::size_t>(lineLength) + 2),
-        cells_(pitch_ * (static_cast<std::size_t>(lineCount) + 2), 1) {}
+  Bmp24Extraction(PictureBytes& bytes, const Bmp24Layout& layout)
+      : bytes_(bytes), layout_(layout), stride_(static_cast<std::ptrdiff_t>(layout.rowStride)) {}
 
-  std::uint8_t& Cell(int line, int position) {
-    return cells_[(static_cast<std::size_t>(line) + 1) * pitch_ + position + 1];
-  }
-
-  // Visits every cell in line order. A black cell with at most `strength` black neighbours
-  // turns white and is reported to `onRemoved(line, position)`; every other black cell is
-  // reported to `onKept(line, position)`.
-  template <typename OnKept, typename OnRemoved>
-  void Scan(std::int32_t strength, OnKept onKept, OnRemoved onRemoved) {
-    const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(pitch_);
-    for (int line = 0; line < lineCount_; ++line) {
-      std::uint8_t* cell = &Cell(line, 0);
-      for (int position = 0; position < lineLength_; ++position, ++cell) {
-        if (!*cell) continue;
-        const int neighbours = cell[-pitch - 1] + cell[-pitch] + cell[-pitch + 1] + cell[-1] +
-                               cell[1] + cell[pitch - 1] + cell[pitch] + cell[pitch + 1];
-        if (neighbours <= strength) {
-          *cell = 0;
-          onRemoved(line, position);
-        } else {
-          onKept(line, position);
-        }
+  void Run(std::int32_t strength, PointList& list, ScanOrder order) {
+    auto visit = [&](int x, int y) {
+      std::uint8_t* pixel = bytes_.data() + layout_.Offset(x, y);
+      if (HasMoreBlackNeighboursThan(strength, x, y, pixel)) {
+        list.push_back({x, y});
+      } else {
+        pixel[0] = pixel[1] = pixel[2] = 255;
       }
+    };
+    if (order == ScanOrder::kRows) {
+      ForEachBlackPixelInRowOrder(visit);
+      return;
     }
+    std::vector<PixelPoint> black;
+    ForEachBlackPixelInRowOrder([&black](int x, int y) { black.push_back({x, y}); });
+    list.reserve(black.size());
+    for (const PixelPoint& point : InColumnOrder(black)) visit(point.x, point.y);
   }
 
  private:
-  int lineCount_;
-  int lineLength_;
-  std::size_t pitch_;
-  std::vector<std::uint8_t> cells_;
-};
+  static bool IsBlack(const std::uint8_t* pixel) { return (pixel[0] | pixel[1] | pixel[2]) == 0; }
 
-// 24-bit pictures: the mask is built from the BMP bytes and removals are written back to them.
-void ExtractFromBmp24(PictureBytes& bytes, const Bmp24Layout& layout, std::int32_t strength,
-                      PointList& list, ScanOrder order) {
-  const bool rows = order == ScanOrder::kRows;
-  BlackMask mask(rows ? layout.height : layout.width, rows ? layout.width : layout.height);
-  for (int y = 0; y < layout.height; ++y) {
-    const std::uint8_t* pixel = bytes.data() + layout.Offset(0, y);
-    for (int x = 0; x < layout.width; ++x, pixel += 3) {
-      const std::uint8_t black = (pixel[0] | pixel[1] | pixel[2]) == 0;
-      if (rows)
-        mask.Cell(y, x) = black;
-      else
-        mask.Cell(x, y) = black;
+  // Whether 8 bytes hold a zero byte (the classic bit trick).
+  static bool HasZeroByte(const std::uint8_t* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+  }
+
+  // Calls visit(x, y) for each pixel that is black when the scan reaches it, in row order.
+  template <typename Visit>
+  void ForEachBlackPixelInRowOrder(Visit visit) const {
+    for (int y = 0; y < layout_.height; ++y) {
+      const std::uint8_t* pixel = bytes_.data() + layout_.Offset(0, y);
+      int x = 0;
+      // Eight pixels (24 bytes) without a zero byte hold no black pixel.
+      for (; x + 8 <= layout_.width; x += 8, pixel += 24) {
+        if (!HasZeroByte(pixel) && !HasZeroByte(pixel + 8) && !HasZeroByte(pixel + 16)) continue;
+        for (int i = 0; i < 8; ++i)
+          if (IsBlack(pixel + 3 * i)) visit(x + i, y);
+      }
+      for (; x < layout_.width; ++x, pixel += 3)
+        if (IsBlack(pixel)) visit(x, y);
     }
   }
-  auto whiten = [&](int x, int y) {
-    std::uint8_t* pixel = bytes.data() + layout.Offset(x, y);
-    pixel[0] = pixel[1] = pixel[2] = 255;
-  };
-  if (rows) {
-    mask.Scan(
-        strength,
-        [&](int y, int x) {
-          list.push_back({x, y});
-        },
-        [&](int y, int x) { whiten(x, y); });
-  } else {
-    mask.Scan(
-        strength,
-        [&](int x, int y) {
-          list.push_back({x, y});
-        },
-        [&](int x, int y) { whiten(x, y); });
+
+  // The same points sorted by x, then y (a stable counting sort by column).
+  std::vector<PixelPoint> InColumnOrder(const std::vector<PixelPoint>& rowOrder) const {
+    std::vector<std::size_t> start(static_cast<std::size_t>(layout_.width) + 1, 0);
+    for (const PixelPoint& point : rowOrder) ++start[point.x + 1];
+    for (std::size_t x = 1; x < start.size(); ++x) start[x] += start[x - 1];
+    std::vector<PixelPoint> sorted(rowOrder.size());
+    for (const PixelPoint& point : rowOrder) sorted[start[point.x]++] = point;
+    return sorted;
   }
-}
+
+  // Whether (x, y) has more than `limit` black neighbours; positions outside the picture count
+  // as black. Stops counting as soon as the answer is known: at strength 0, the usual one, a
+  // pixel inside a stroke is settled by its first black neighbour.
+  bool HasMoreBlackNeighboursThan(std::int32_t limit, int x, int y,
+                                  const std::uint8_t* pixel) const {
+    if (limit < 0) return true;
+    if (limit >= 8) return false;
+    int count = 0;
+    const bool inside = x > 0 && y > 0 && x < layout_.width - 1 && y < layout_.height - 1;
+    if (inside) {
+      const std::uint8_t* above = pixel + stride_;  // rows are stored bottom-up
+      const std::uint8_t* below = pixel - stride_;
+      for (const std::uint8_t* neighbour :
+           {pixel - 3, pixel + 3, above, below, above - 3, above + 3, below - 3, below + 3}) {
+        if (IsBlack(neighbour) && ++count > limit) return true;
+      }
+      return false;
+    }
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!dx && !dy) continue;
+        const int nx = x + dx;
+        const int ny = y + dy;
+        const bool outside = nx < 0 || ny < 0 || nx >= layout_.width || ny >= layout_.height;
+        if ((outside || IsBlack(bytes_.data() + layout_.Offset(nx, ny))) && ++count > limit)
+          return true;
+      }
+    }
+    return false;
+  }
+
+  PictureBytes& bytes_;
+  Bmp24Layout layout_;
+  std::ptrdiff_t stride_;
+};
 
 // Other bit depths: pixel by pixel through the surface, neighbours read back from it.
 void ExtractFromSurface(BitmapSurface& surface, std::int32_t strength, PointList& list,
@@ -120,13 +142,13 @@ PictureBytes ExtractPoints(const PictureBytes& picture, std::int32_t strength, P
                            ScanOrder order) {
   EmptyPointList(list);
   BitmapSurface surface;
-  if (!surface.Load(picture)) return {};
   Bmp24Layout layout;
-  PictureBytes bytes = EncodeForDirectAccess(surface, layout);
+  PictureBytes bytes = DirectAccessCopy(picture, surface, layout);
   if (!bytes.empty()) {
-    ExtractFromBmp24(bytes, layout, strength, list, order);
+    Bmp24Extraction(bytes, layout).Run(strength, list, order);
     return bytes;
   }
+  if (surface.Width() < 0) return {};  // not loaded
   ExtractFromSurface(surface, strength, list, order);
   return surface.Encode();
 }
