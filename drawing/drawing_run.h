@@ -1,0 +1,68 @@
+// DrawingRun: the drawing hotkey's toggle. A press starts a whole drawing run when none is in
+// progress, and stops the run in progress otherwise.
+//
+// A starting press reads the settings (through `readSettings`, called only then), turns the
+// offsets' texts into whole numbers, and plans the point list with the MouseDriver's callbacks;
+// OnHotkeyPress returns when the run has ended. The run's pauses let the program's other events
+// run nested inside it, the hotkey's next press among them: that press appends the stop text
+// and clears DrawingState::isDrawing, and the run ends after its current pause.
+//
+// Two presses handled within one pause: the first stops the run, the second finds the flag
+// cleared while the stopped run has not unwound yet. That second press is ignored: starting a
+// run nested inside the stopped one would share its pause timer and keep the outer run from
+// ever leaving its pause, and holding the press back until the outer run ends would start a
+// drawing the user most likely did not ask for.
+//
+// OnMainWindowClosing() is for the window layer when the main window goes away, possibly in the
+// middle of a run: the run stops after its current pause without touching the log again (the
+// left button is still released), and no later press starts a run.
+//
+// The run keeps references to the desktop, the state and the point list; all must outlive it.
+// OnHotkeyPress never throws: a run that cannot get the memory for its working copy ends with
+// the flag cleared and the left button released.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "drawing/desktop.h"
+#include "drawing/mouse_driver.h"
+#include "drawing/stroke_planner.h"
+#include "imaging/picture.h"
+
+namespace quenlo {
+
+// The drawing settings as the main window's controls hold them; the defaults are the controls'
+// initial state.
+struct DrawSettings {
+  std::string connectText = "1";   // "连线偏移"
+  std::int32_t orderIndex = 2;     // selected item of the order list, -1 when none
+  std::string nearestText = "40";  // "就近偏移"
+  bool straightLines = true;       // "直线优化"
+};
+
+class DrawingRun {
+ public:
+  DrawingRun(Desktop& desktop, DrawingState& state, const PointList& points, std::string hotkeyName,
+             std::function<std::string()> delayText, PlannerEngine engine = PlannerEngine::kFast);
+  DrawingRun(const DrawingRun&) = delete;
+  DrawingRun& operator=(const DrawingRun&) = delete;
+
+  void OnHotkeyPress(const std::function<DrawSettings()>& readSettings) noexcept;
+  void OnMainWindowClosing();
+  // True from a run's start until its planner call has returned (also while a stopped run
+  // unwinds).
+  bool RunInProgress() const { return runInProgress_; }
+
+ private:
+  Desktop& desktop_;
+  DrawingState& state_;
+  const PointList& points_;
+  MouseDriver driver_;
+  PlannerEngine engine_;
+  bool runInProgress_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace quenlo

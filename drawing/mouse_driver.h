@@ -1,0 +1,65 @@
+// MouseDriver: the drawing callbacks that turn a planned run into mouse input and a log.
+//
+// Picture point (x, y) is drawn at screen position DrawOrigin + (x, y), DrawOrigin being the
+// cursor position at the run's begin. Each stroke is a move to its start and a left-button
+// press, then per further point a move and a pause (Desktop::Wait with PointDelay, in
+// microseconds), then a release; the run's end sends one more release, whether or not the
+// button is down. OnPoint returns DrawingState::isDrawing as it is after the pause, so a stop
+// (the flag cleared from inside the pause) ends the run right after that point.
+//
+// The log (the main window's text box) gets: at run begin the start text, replacing everything;
+// per stroke "N:(x,y)-" at its begin and "COUNT-(x,y)\r\n" at its end; at run end the elapsed
+// whole seconds and "points drawn / size of the point list now". Texts are UTF-8 with "\r\n"
+// line breaks. StopLogging() (the main window is going away) silences the log for good; the
+// mouse calls go on until the run has ended.
+//
+// The driver does not own the desktop or the state; both must outlive it. The state is shared
+// with the hotkey handler (drawing_run.h), which clears isDrawing to stop a run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "drawing/desktop.h"
+#include "drawing/draw_callbacks.h"
+
+namespace quenlo {
+
+struct DrawingState {
+  std::int32_t isDrawing = 0;   // 1 from a run's begin to its end (or its stop)
+  ScreenPoint drawOrigin;       // where picture point (0, 0) is drawn
+  std::int32_t pointDelay = 0;  // pause after each point move, in microseconds
+  // The uptime in milliseconds at run begin; at run end, the run's elapsed milliseconds.
+  std::int32_t runStartTicks = 0;
+};
+
+class MouseDriver : public DrawCallbacks {
+ public:
+  // delayText gives the delay box's text (read at every run begin as a whole number);
+  // pointListSize the number of records in the point list at the moment of the call.
+  MouseDriver(Desktop& desktop, DrawingState& state, std::string hotkeyName,
+              std::function<std::string()> delayText, std::function<std::size_t()> pointListSize);
+
+  void OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int32_t points) override;
+  void OnStrokeBegin(std::int32_t x, std::int32_t y, std::int32_t strokeNumber) override;
+  std::int32_t OnPoint(std::int32_t x, std::int32_t y) override;
+  void OnStrokeEnd(std::int32_t x, std::int32_t y, std::int32_t pointCount) override;
+
+  void StopLogging() { logging_ = false; }
+  bool Logging() const { return logging_; }
+
+ private:
+  void MoveTo(std::int32_t x, std::int32_t y);
+  void Log(const std::string& piece);
+
+  Desktop& desktop_;
+  DrawingState& state_;
+  std::string hotkeyName_;
+  std::function<std::string()> delayText_;
+  std::function<std::size_t()> pointListSize_;
+  bool logging_ = true;
+};
+
+}  // namespace quenlo

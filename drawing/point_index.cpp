@@ -1,0 +1,211 @@
+#include "drawing/point_index.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quenlo {
+namespace {
+
+constexpr std::int64_t kCellSize = 4;
+// A square covering at most this many cells is scanned by collecting its few records and
+// sorting them; a larger one by repeated "next record in list order" searches.
+constexpr std::int64_t kCollectCells = 4;
+// The flat cell table is used while it has at most this many cells per record (plus a little).
+constexpr std::int64_t kDenseCellsPerRecord = 4;
+constexpr std::int64_t kDenseCellsSlack = 4096;
+
+bool Inside(std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy, std::int64_t radius) {
+  return WindowScan::Distance(x, cx) <= radius && WindowScan::Distance(y, cy) <= radius;
+}
+
+}  // namespace
+
+std::int64_t PointIndex::CellCoordinate(std::int64_t pixel) {
+  // Rounds towards minus infinity, so cells never straddle 0.
+  return pixel >= 0 ? pixel / kCellSize : -((-pixel + kCellSize - 1) / kCellSize);
+}
+
+std::uint64_t PointIndex::CellKey(std::int64_t cellX, std::int64_t cellY) {
+  const auto high = static_cast<std::uint32_t>(static_cast<std::int32_t>(cellX));
+  const auto low = static_cast<std::uint32_t>(static_cast<std::int32_t>(cellY));
+  // Spread the bits: the standard library's integer hash is the identity.
+  return ((std::uint64_t{high} << 32) | low) * 0x9E3779B97F4A7C15ull;
+}
+
+PointIndex::PointIndex(const PointList& points) : points_(points), remaining_(points.size()) {
+  const std::size_t count = points_.size();
+  next_.resize(count + 1);
+  previous_.resize(count + 1);
+  for (std::size_t handle = 0; handle <= count; ++handle) {
+    next_[handle] = static_cast<std::uint32_t>(handle == count ? 0 : handle + 1);
+    previous_[handle] = static_cast<std::uint32_t>(handle == 0 ? count : handle - 1);
+  }
+  if (count == 0) return;
+
+  minCellX_ = minCellY_ = std::numeric_limits<std::int64_t>::max();
+  maxCellX_ = maxCellY_ = std::numeric_limits<std::int64_t>::min();
+  for (const PixelPoint& p : points_) {
+    minCellX_ = std::min(minCellX_, CellCoordinate(p.x));
+    maxCellX_ = std::max(maxCellX_, CellCoordinate(p.x));
+    minCellY_ = std::min(minCellY_, CellCoordinate(p.y));
+    maxCellY_ = std::max(maxCellY_, CellCoordinate(p.y));
+  }
+  // Both spans are below 2^31 cells, so their product fits in 64 bits.
+  const std::int64_t boxCells = (maxCellX_ - minCellX_ + 1) * (maxCellY_ - minCellY_ + 1);
+  denseCells_ =
+      boxCells <= kDenseCellsPerRecord * static_cast<std::int64_t>(count) + kDenseCellsSlack;
+
+  cellOfRecord_.resize(count);
+  std::size_t cellCount = 0;
+  if (denseCells_) {
+    cellCount = static_cast<std::size_t>(boxCells);
+    for (std::size_t i = 0; i < count; ++i) {
+      cellOfRecord_[i] = static_cast<std::uint32_t>(
+          CellId(CellCoordinate(points_[i].x), CellCoordinate(points_[i].y)));
+    }
+  } else {
+    sparseCellIds_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t key = CellKey(CellCoordinate(points_[i].x), CellCoordinate(points_[i].y));
+      auto inserted = sparseCellIds_.emplace(key, static_cast<std::uint32_t>(cellCount));
+      if (inserted.second) ++cellCount;
+      cellOfRecord_[i] = inserted.first->second;
+    }
+  }
+
+  // Counting sort by cell; records enter in list order, so each cell is sorted by handle.
+  cellCount_.assign(cellCount, 0);
+  for (std::uint32_t cell : cellOfRecord_) ++cellCount_[cell];
+  cellBegin_.assign(cellCount, 0);
+  std::uint32_t begin = 0;
+  for (std::size_t cell = 0; cell < cellCount; ++cell) {
+    cellBegin_[cell] = begin;
+    begin += cellCount_[cell];
+  }
+  entries_.resize(count);
+  std::vector<std::uint32_t> fill(cellBegin_);
+  for (std::size_t i = 0; i < count; ++i) {
+    entries_[fill[cellOfRecord_[i]]++] =
+        Entry{static_cast<std::uint32_t>(i + 1), points_[i].x, points_[i].y};
+  }
+}
+
+void PointIndex::Remove(std::size_t handle) {
+  const std::uint32_t before = previous_[handle];
+  const std::uint32_t after = next_[handle];
+  next_[before] = after;
+  previous_[after] = before;
+  --remaining_;
+
+  const std::uint32_t cell = cellOfRecord_[handle - 1];
+  Entry* const begin = entries_.data() + cellBegin_[cell];
+  Entry* const end = begin + cellCount_[cell];
+  Entry* const found = std::lower_bound(begin, end, handle,
+                                        [](const Entry& e, std::size_t h) { return e.handle < h; });
+  std::copy(found + 1, end, found);
+  --cellCount_[cell];
+}
+
+std::int64_t PointIndex::CellId(std::int64_t cellX, std::int64_t cellY) const {
+  if (denseCells_) {
+    return (cellY - minCellY_) * (maxCellX_ - minCellX_ + 1) + (cellX - minCellX_);
+  }
+  const auto found = sparseCellIds_.find(CellKey(cellX, cellY));
+  return found == sparseCellIds_.end() ? kNoCell : found->second;
+}
+
+PointIndex::CellRange PointIndex::CellsAround(std::int32_t cx, std::int32_t cy,
+                                              std::int64_t radius) const {
+  return CellRange{std::max(minCellX_, CellCoordinate(cx - radius)),
+                   std::min(maxCellX_, CellCoordinate(cx + radius)),
+                   std::max(minCellY_, CellCoordinate(cy - radius)),
+                   std::min(maxCellY_, CellCoordinate(cy + radius))};
+}
+
+template <class Visit>
+void PointIndex::ForEachCell(const CellRange& range, Visit visit) const {
+  if (range.Empty()) return;
+  for (std::int64_t cellY = range.firstY; cellY <= range.lastY; ++cellY) {
+    for (std::int64_t cellX = range.firstX; cellX <= range.lastX; ++cellX) {
+      const std::int64_t cell = CellId(cellX, cellY);
+      if (cell == kNoCell || cellCount_[cell] == 0) continue;
+      const Entry* const begin = entries_.data() + cellBegin_[cell];
+      visit(begin, begin + cellCount_[cell]);
+    }
+  }
+}
+
+std::size_t PointIndex::FirstInSquareAfter(std::int32_t cx, std::int32_t cy, std::int64_t radius,
+                                           std::size_t after) const {
+  std::size_t best = std::numeric_limits<std::size_t>::max();
+  ForEachCell(CellsAround(cx, cy, radius), [&](const Entry* begin, const Entry* end) {
+    if (begin->handle >= best || (end - 1)->handle <= after) return;
+    const Entry* e = std::upper_bound(
+        begin, end, after, [](std::size_t h, const Entry& entry) { return h < entry.handle; });
+    for (; e != end && e->handle < best; ++e) {
+      if (Inside(e->x, e->y, cx, cy, radius)) {
+        best = e->handle;
+        return;
+      }
+    }
+  });
+  return best == std::numeric_limits<std::size_t>::max() ? 0 : best;
+}
+
+std::size_t PointIndex::ScanWindow(std::int32_t cx, std::int32_t cy, std::int32_t window,
+                                   std::int64_t initialBest) {
+  WindowScan scan(cx, cy, window, initialBest);
+  if (window < 0 || remaining_ == 0) return 0;
+  const CellRange cells = CellsAround(cx, cy, window);
+  if (cells.Count() > static_cast<std::int64_t>(remaining_)) {
+    for (std::uint32_t h = next_[0]; h != 0 && !scan.Settled(); h = next_[h]) {
+      scan.Visit(points_[h - 1].x, points_[h - 1].y, h);
+    }
+    return scan.Chosen();
+  }
+  if (cells.Count() <= kCollectCells) {
+    scratch_.clear();
+    ForEachCell(cells, [&](const Entry* begin, const Entry* end) {
+      for (const Entry* e = begin; e != end; ++e) {
+        if (Inside(e->x, e->y, cx, cy, window)) scratch_.push_back(*e);
+      }
+    });
+    std::sort(scratch_.begin(), scratch_.end(),
+              [](const Entry& a, const Entry& b) { return a.handle < b.handle; });
+    for (const Entry& e : scratch_) {
+      scan.Visit(e.x, e.y, e.handle);
+      if (scan.Settled()) break;
+    }
+    return scan.Chosen();
+  }
+  // Visit the records of the (narrowing) square in list order, one search per record: the
+  // records of the square with smaller handles have all been visited already.
+  std::size_t after = 0;
+  for (;;) {
+    const std::size_t h = FirstInSquareAfter(cx, cy, scan.Window(), after);
+    if (h == 0) break;
+    scan.Visit(points_[h - 1].x, points_[h - 1].y, h);
+    if (scan.Settled()) break;
+    after = h;
+  }
+  return scan.Chosen();
+}
+
+std::size_t PointIndex::FindStraightContinuation(PixelPoint previous, PixelPoint a,
+                                                 std::int32_t connectOffset) {
+  StraightRunScan scan(previous, a, connectOffset);
+  if (connectOffset < 0 || remaining_ == 0) return 0;
+  const CellRange cells = CellsAround(a.x, a.y, connectOffset);
+  if (cells.Count() > static_cast<std::int64_t>(remaining_)) {
+    for (std::uint32_t h = next_[0]; h != 0; h = next_[h]) {
+      scan.Offer(points_[h - 1].x, points_[h - 1].y, h);
+    }
+  } else {
+    ForEachCell(cells, [&](const Entry* begin, const Entry* end) {
+      for (const Entry* e = begin; e != end; ++e) scan.Offer(e->x, e->y, e->handle);
+    });
+  }
+  return scan.Chosen();
+}
+
+}  // namespace quenlo
