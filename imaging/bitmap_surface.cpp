@@ -5,6 +5,7 @@
 #include "imaging/bitmap_surface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -166,8 +167,12 @@ struct BitmapSurface::Impl {
 
   std::vector<std::uint8_t> colourTable;  // raw 4-byte entries (blue, green, red, 0)
   std::vector<ColourValue> palette;       // the same entries as colour values
-  ColourValue lastWritten = 0;            // SetPixel's last palette search
-  int lastIndex = -1;
+  // Palette searches of SetPixel, remembered by colour (direct-mapped; index -1: unused).
+  struct NearestEntry {
+    ColourValue colour = 0;
+    int index = -1;
+  };
+  std::array<NearestEntry, 256> nearestCache{};
 
   std::uint8_t* RowOf(int y) {
     return rows.data() + static_cast<std::size_t>(height - 1 - y) * stride;
@@ -254,7 +259,8 @@ void BitmapSurface::Impl::WriteOther(std::uint8_t* row, int x, ColourValue colou
 }
 
 int BitmapSurface::Impl::NearestPaletteIndex(ColourValue colour) {
-  if (lastIndex >= 0 && lastWritten == colour) return lastIndex;
+  NearestEntry& cached = nearestCache[(colour ^ (colour >> 8) ^ (colour >> 16)) & 0xFFu];
+  if (cached.index >= 0 && cached.colour == colour) return cached.index;
   int best = 0;
   long bestDistance = -1;
   for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -268,8 +274,7 @@ int BitmapSurface::Impl::NearestPaletteIndex(ColourValue colour) {
       if (distance == 0) break;
     }
   }
-  lastWritten = colour;
-  lastIndex = best;
+  cached = {colour, best};
   return best;
 }
 
@@ -385,7 +390,6 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
   blue = newBlue;
   colourTable = std::move(table);
   palette = std::move(newPalette);
-  lastIndex = -1;
   return true;
 }
 

@@ -22,8 +22,14 @@
 
 namespace quenlo {
 
-// Largest picture (width x height) that the program accepts from a file.
+// Largest picture (width x height) that the program accepts from a file. Fuzzing builds set a
+// lower limit (QUENLO_FUZZ_MAX_PICTURE_PIXELS), so that a few bytes claiming a huge picture
+// cost milliseconds instead of seconds; the checks themselves are the same.
+#ifdef QUENLO_FUZZ_MAX_PICTURE_PIXELS
+constexpr std::int64_t kMaxPicturePixels = QUENLO_FUZZ_MAX_PICTURE_PIXELS;
+#else
 constexpr std::int64_t kMaxPicturePixels = 100'000'000;
+#endif
 
 class BitmapSurface {
  public:

@@ -27,9 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(picture.width == 0 && picture.height == 0 && picture.pixels.empty());
   }
 
-  // The size and canvas checks decode again; on large pictures (a few bytes of run-length or
-  // JPEG data may stand for millions of pixels) that only repeats slow work.
-  if (picture.pixels.size() > (1u << 20)) return 0;
   const std::vector<std::uint8_t> bytes(data, data + size);
   const quenlo::PictureSize pictureSize = quenlo::PictureSizeOfBytes(bytes);
   Check(pictureSize.width == picture.width && pictureSize.height == picture.height);

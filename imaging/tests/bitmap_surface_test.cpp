@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -409,24 +410,21 @@ TEST(BitmapSurface, FailedLoadEmptiesALoadedSurface) {
 }
 
 TEST(BitmapSurface, PixelLimitIsTheLargestPictureLoaded) {
-  // 1-bit pictures keep the files small: 10000 x 10000 is exactly the limit.
+  // A square picture of exactly the limit (10000 x 10000; 1000 x 1000 in fuzzing builds), in
+  // 1 bit per pixel to keep the file small.
+  const std::int32_t side = static_cast<std::int32_t>(std::sqrt(kMaxPicturePixels));
+  ASSERT_EQ(static_cast<std::int64_t>(side) * side, kMaxPicturePixels);
   const auto oneBit = [](std::int32_t width, std::int32_t height) {
     const std::size_t stride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
+    const std::size_t rows = static_cast<std::size_t>(std::abs(height));
     return BuildBmp(
-        {width,
-         height,
-         1,
-         0,
-         {},
-         {0, 0xFFFFFF},
-         2,
-         std::vector<std::uint8_t>(stride * static_cast<std::size_t>(std::abs(height)))});
+        {width, height, 1, 0, {}, {0, 0xFFFFFF}, 2, std::vector<std::uint8_t>(stride * rows)});
   };
   BitmapSurface s;
-  EXPECT_TRUE(s.Load(oneBit(10'000, 10'000)));
-  EXPECT_EQ(s.Width(), 10'000);
-  EXPECT_FALSE(s.Load(oneBit(10'001, 10'000)));
-  EXPECT_FALSE(s.Load(oneBit(10'000, -10'001)));
+  EXPECT_TRUE(s.Load(oneBit(side, side)));
+  EXPECT_EQ(s.Width(), side);
+  EXPECT_FALSE(s.Load(oneBit(side + 1, side)));
+  EXPECT_FALSE(s.Load(oneBit(side, -(side + 1))));
 }
 
 TEST(BitmapSurface, MovedFromSurfaceIsEmpty) {

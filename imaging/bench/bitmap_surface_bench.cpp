@@ -1,0 +1,101 @@
+// Per-pixel cost of BitmapSurface, which the pipeline steps call once or more for every pixel,
+// beside a plain loop over the same BMP bytes as the floor; and the cost of decoding a picture
+// for the canvas. Run: build/native/imaging/bench/imaging_bitmap_surface_bench
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "imaging/bitmap_surface.h"
+#include "imaging/canvas.h"
+
+namespace quenlo {
+namespace {
+
+constexpr int kSide = 1000;
+
+// A kSide x kSide picture from the canvas (24 bits, bottom-up), or an 8-bit paletted one.
+PictureBytes Picture(int bitsPerPixel) {
+  if (bitsPerPixel == 24) return Canvas(kSide, kSide).TakePicture();
+  const std::size_t stride = (kSide + 3) / 4 * 4;
+  const std::uint32_t offset = 54 + 256 * 4;
+  PictureBytes bytes(offset + stride * kSide, 0);
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put32(2, static_cast<std::uint32_t>(bytes.size()));
+  put32(10, offset);
+  put32(14, 40);
+  put32(18, kSide);
+  put32(22, kSide);
+  put32(26, 1 | (8 << 16));  // planes, bits per pixel
+  for (std::uint32_t i = 0; i < 256; ++i) put32(54 + 4 * i, i * 0x010101u);  // grey ramp
+  return bytes;
+}
+
+void GetPixel(benchmark::State& state) {
+  BitmapSurface surface;
+  surface.Load(Picture(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    ColourValue sum = 0;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) sum += surface.GetPixel(x, y);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["ns_per_pixel"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kSide * kSide,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(GetPixel)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void SetPixel(benchmark::State& state) {
+  BitmapSurface surface;
+  surface.Load(Picture(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) surface.SetPixel(x, y, (x & 1) ? kWhite : kBlack);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_pixel"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kSide * kSide,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(SetPixel)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The floor: reading the same 24-bit bytes directly.
+void RawBytesRead(benchmark::State& state) {
+  const PictureBytes bytes = Picture(24);
+  const std::size_t stride = 3 * kSide + kSide % 4;
+  for (auto _ : state) {
+    ColourValue sum = 0;
+    for (int y = 0; y < kSide; ++y) {
+      const std::uint8_t* p = bytes.data() + 54 + (kSide - 1 - y) * stride;
+      for (int x = 0; x < kSide; ++x, p += 3) sum += p[2] | p[1] << 8 | p[0] << 16;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["ns_per_pixel"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kSide * kSide,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(RawBytesRead)->Unit(benchmark::kMillisecond);
+
+// Decoding a kSide x kSide BMP for the canvas, and the canvas handing its picture back.
+void DecodeAndTake(benchmark::State& state) {
+  const PictureBytes bytes = Picture(24);
+  Canvas canvas(kSide, kSide);
+  for (auto _ : state) {
+    canvas.SetPicture(bytes);
+    benchmark::DoNotOptimize(canvas.TakePicture());
+  }
+}
+BENCHMARK(DecodeAndTake)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quenlo
+
+BENCHMARK_MAIN();
