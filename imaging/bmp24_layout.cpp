@@ -35,7 +35,8 @@ bool ReadBmp24Layout(const PictureBytes& bytes, Bmp24Layout& layout) {
 }
 
 bool IsPlainBmp24(const PictureBytes& bytes, Bmp24Layout& layout) {
-  if (!ReadBmp24Layout(bytes, layout)) return false;
+  // A picture without pixels is left to the surface, which encodes any such picture as 0 x 0.
+  if (!ReadBmp24Layout(bytes, layout) || layout.width == 0 || layout.height == 0) return false;
   const std::uint8_t* data = bytes.data();
   const std::size_t pixelBytes = layout.rowStride * static_cast<std::size_t>(layout.height);
   return layout.pixelOffset == kFileHeaderSize + kInfoHeaderMinSize &&

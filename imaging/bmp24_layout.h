@@ -32,9 +32,9 @@ struct Bmp24Layout {
 // describes it. False for anything else (`layout` is left unspecified).
 bool ReadBmp24Layout(const PictureBytes& bytes, Bmp24Layout& layout);
 
-// True when `bytes` is moreover a plain 24-bit BMP: the two headers alone (54 bytes) followed
-// by exactly the pixel rows, with the file size and image size fields set, reserved words and
-// colour counts 0. The canvas hands out its pictures in this form, and BitmapSurface encodes
+// True when `bytes` is moreover a plain 24-bit BMP with pixels: the two headers alone (54
+// bytes) followed by exactly the pixel rows, with the file size and image size fields set,
+// reserved words and colour counts 0, width and height above 0. The canvas hands out its pictures in this form, and BitmapSurface encodes
 // such a picture back to the very same bytes, so the pipeline steps may work on a copy of
 // them directly instead of loading and re-encoding them.
 bool IsPlainBmp24(const PictureBytes& bytes, Bmp24Layout& layout);
