@@ -32,11 +32,12 @@ void PictureInput::PlacePreview(HWND mainWindow) {
 
 void PictureInput::RegisterMainDropTarget(HWND mainWindow) { RegisterDropTarget(mainWindow); }
 
-void PictureInput::OnFilesDropped(HDROP drop) { LoadPicture(TakeDroppedText(drop), host_); }
+void PictureInput::OnFilesDropped(HDROP drop) { Load(TakeDroppedText(drop)); }
 
 void PictureInput::OnLoadClicked(HWND owner) {
+  if (busy_ && busy_()) return;
   std::wstring path;
-  if (dialog_.Choose(owner, path)) LoadPicture(path, host_);
+  if (dialog_.Choose(owner, path)) Load(path);
 }
 
 void PictureInput::OnPreviewBoxClicked(bool ticked) { preview_.SetVisible(ticked); }
@@ -45,13 +46,18 @@ void PictureInput::MirrorCanvas(const Canvas& canvas) { preview_.Mirror(canvas);
 
 void PictureInput::LoadCommandLinePicture(const wchar_t* commandLine) {
   const std::wstring text = PictureTextFromCommandLine(commandLine);
-  if (!text.empty()) LoadPicture(text, host_);
+  if (!text.empty()) Load(text);
 }
 
 void PictureInput::OnPreviewToggled(bool visible) {
   if (previewBox_) SendMessageW(previewBox_, BM_SETCHECK, visible ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void PictureInput::OnPreviewFilesDropped(const std::wstring& text) { LoadPicture(text, host_); }
+void PictureInput::OnPreviewFilesDropped(const std::wstring& text) { Load(text); }
+
+void PictureInput::Load(const std::wstring& text) {
+  if (busy_ && busy_()) return;
+  LoadPicture(text, host_);
+}
 
 }  // namespace quenlo

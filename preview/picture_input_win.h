@@ -13,6 +13,7 @@
 // after <windows.h>, whose types it uses
 #include <shellapi.h>
 
+#include <functional>
 #include <string>
 
 #include "imaging/canvas.h"
@@ -22,9 +23,17 @@
 
 namespace quenlo {
 
+// Posted by start-up to the main window at the end of its created event; the main window
+// answers it with LoadCommandLinePicture, so that the picture loads once start-up is over.
+constexpr UINT kLoadCommandLinePictureMessage = WM_APP + 60;
+
 class PictureInput : private PreviewWindowObserver {
  public:
   explicit PictureInput(PictureLoadingHost& host);
+
+  // While `busy` answers true (another picture operation is letting messages through), files
+  // dropped, chosen or named are not loaded.
+  void SetBusyCheck(std::function<bool()> busy) { busy_ = std::move(busy); }
 
   // Loads the hidden preview window, owned by `mainWindow`, with its own drop target.
   // `previewBox` is the "显示预览" check box that follows the preview's visibility.
@@ -50,8 +59,10 @@ class PictureInput : private PreviewWindowObserver {
  private:
   void OnPreviewToggled(bool visible) override;
   void OnPreviewFilesDropped(const std::wstring& text) override;
+  void Load(const std::wstring& text);
 
   PictureLoadingHost& host_;
+  std::function<bool()> busy_;
   PreviewWindow preview_;
   PictureFileDialog dialog_;
   HWND previewBox_ = nullptr;

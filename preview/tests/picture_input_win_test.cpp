@@ -163,6 +163,19 @@ TEST_F(PictureInputTest, DropsOnEitherWindowLoadThePicture) {
   EXPECT_EQ(host_.points, expected);
 }
 
+TEST_F(PictureInputTest, NothingLoadsWhileAnotherOperationIsBusy) {
+  bool busy = true;
+  input_.SetBusyCheck([&busy] { return busy; });
+  SendMessageW(main_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring()})), 0);
+  SendMessageW(preview_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring()})), 0);
+  input_.LoadCommandLinePicture((L"Quenlo.exe \"" + picture_.wstring() + L"\"").c_str());
+  EXPECT_EQ(host_.refreshes, 0);
+
+  busy = false;
+  SendMessageW(main_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring()})), 0);
+  EXPECT_EQ(host_.refreshes, 1);
+}
+
 TEST_F(PictureInputTest, CommandLinePictureLoadsOnlyWhenNamed) {
   input_.LoadCommandLinePicture(L"\"C:\\Quenlo\\Quenlo.exe\"");
   EXPECT_EQ(host_.refreshes, 0);
