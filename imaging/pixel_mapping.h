@@ -12,6 +12,8 @@
 //   mapColour(ColourValue) -> ColourValue: the same mapping on colour values.
 #pragma once
 
+#include <new>
+
 #include "imaging/bitmap_surface.h"
 #include "imaging/bmp24_layout.h"
 #include "imaging/picture.h"
@@ -25,7 +27,7 @@ PictureBytes DirectAccessCopy(const PictureBytes& picture, BitmapSurface& surfac
                               Bmp24Layout& layout);
 
 template <typename RowMap, typename ColourMap>
-PictureBytes MapEveryPixel(const PictureBytes& picture, RowMap mapRow, ColourMap mapColour) {
+PictureBytes MapEveryPixelOrThrow(const PictureBytes& picture, RowMap mapRow, ColourMap mapColour) {
   Bmp24Layout layout;
   if (IsPlainBmp24(picture, layout)) {
     // Copied row by row (bottom-up, as stored), each row mapped while it is fresh in the cache.
@@ -51,6 +53,15 @@ PictureBytes MapEveryPixel(const PictureBytes& picture, RowMap mapRow, ColourMap
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) surface.SetPixel(x, y, mapColour(surface.GetPixel(x, y)));
   return surface.Encode();
+}
+
+template <typename RowMap, typename ColourMap>
+PictureBytes MapEveryPixel(const PictureBytes& picture, RowMap mapRow, ColourMap mapColour) {
+  try {
+    return MapEveryPixelOrThrow(picture, mapRow, mapColour);
+  } catch (const std::bad_alloc&) {  // no memory for the result: no picture
+    return {};
+  }
 }
 
 }  // namespace quenlo

@@ -1,6 +1,7 @@
 #include "imaging/point_extraction.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "imaging/bitmap_surface.h"
@@ -141,16 +142,21 @@ void ExtractFromSurface(BitmapSurface& surface, std::int32_t strength, PointList
 PictureBytes ExtractPoints(const PictureBytes& picture, std::int32_t strength, PointList& list,
                            ScanOrder order) {
   EmptyPointList(list);
-  BitmapSurface surface;
-  Bmp24Layout layout;
-  PictureBytes bytes = DirectAccessCopy(picture, surface, layout);
-  if (!bytes.empty()) {
-    Bmp24Extraction(bytes, layout).Run(strength, list, order);
-    return bytes;
+  try {
+    BitmapSurface surface;
+    Bmp24Layout layout;
+    PictureBytes bytes = DirectAccessCopy(picture, surface, layout);
+    if (!bytes.empty()) {
+      Bmp24Extraction(bytes, layout).Run(strength, list, order);
+      return bytes;
+    }
+    if (surface.Width() < 0) return {};  // not loaded
+    ExtractFromSurface(surface, strength, list, order);
+    return surface.Encode();
+  } catch (const std::bad_alloc&) {  // no memory for the copy or the list: no picture
+    EmptyPointList(list);
+    return {};
   }
-  if (surface.Width() < 0) return {};  // not loaded
-  ExtractFromSurface(surface, strength, list, order);
-  return surface.Encode();
 }
 
 }  // namespace quenlo

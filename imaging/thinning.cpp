@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "imaging/bitmap_surface.h"
@@ -301,12 +302,22 @@ PictureBytes Thin(PictureBytes& picture, PointList& list, const PumpEvents& pump
 }  // namespace
 
 PictureBytes ThinLines(PictureBytes& picture, PointList& list, const PumpEvents& pumpEvents) {
-  return Thin<CandidateThinning>(picture, list, pumpEvents);
+  try {
+    return Thin<CandidateThinning>(picture, list, pumpEvents);
+  } catch (const std::bad_alloc&) {  // no memory for the working copy or the candidates
+    EmptyPointList(list);
+    return {};
+  }
 }
 
 PictureBytes ThinLinesReference(PictureBytes& picture, PointList& list,
                                 const PumpEvents& pumpEvents) {
-  return Thin<SweepThinning>(picture, list, pumpEvents);
+  try {
+    return Thin<SweepThinning>(picture, list, pumpEvents);
+  } catch (const std::bad_alloc&) {
+    EmptyPointList(list);
+    return {};
+  }
 }
 
 }  // namespace quenlo
