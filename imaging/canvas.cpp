@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <new>
 
 #include "imaging/bitmap_surface.h"
@@ -41,14 +41,20 @@ PictureSize PictureSizeOfFile(const std::filesystem::path& path) {
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-  if (path.empty()) return {};
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return {};
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > static_cast<std::uintmax_t>(std::numeric_limits<std::streamsize>::max()) ||
+      size > std::vector<std::uint8_t>().max_size()) {
+    return {};
+  }
   try {
     // The path object (not a narrow string) keeps wide names working on Windows.
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                    std::istreambuf_iterator<char>()};
-    if (file.bad()) return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(file.gcount()) != size) return {};  // shrank while read
     return bytes;
   } catch (const std::exception&) {  // too big to hold, or a stream failure
     return {};

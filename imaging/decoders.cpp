@@ -123,7 +123,8 @@ bool ReadJpeg(jpeg_decompress_struct& info, JpegErrors& errors, std::vector<JSAM
       to[x] = cmyk ? FromCmyk(p, info.saw_Adobe_marker) : FromRgb(p[0], p[1], p[2]);
     }
   }
-  jpeg_finish_decompress(&info);
+  // Whatever follows the last row (more markers, damage) no longer matters: the caller
+  // destroys the decompressor without reading on.
   return true;
 }
 

@@ -321,6 +321,17 @@ TEST(DecodePicture, EveryFlippedByteGivesAPictureOrNothing) {
   }
 }
 
+TEST(DecodePicture, BytesAfterThePictureAreIgnored) {
+  for (const char* file : {"photo.jpg", "photo_progressive.jpg", "reference_rgb.png",
+                           "reference.gif", "reference_24bit.bmp", "gradient_rle8.bmp"}) {
+    SCOPED_TRACE(file);
+    std::vector<std::uint8_t> bytes = Bytes(file);
+    const DecodedPicture whole = Decode(bytes);
+    bytes.insert(bytes.end(), {0xFF, 0xD8, 0xFF, 0xC0, 'G', 'I', 'F', 0, 0xFF, 0xFF, 0x00});
+    ExpectSamePicture(Decode(bytes), whole);
+  }
+}
+
 TEST(PictureSize, OfFilesAndBytes) {
   EXPECT_EQ(PictureSizeOfFile(kPictures / "reference.gif").width, 7);
   EXPECT_EQ(PictureSizeOfFile(kPictures / "reference.gif").height, 5);
