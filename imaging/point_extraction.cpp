@@ -1,5 +1,6 @@
 #include "imaging/point_extraction.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -11,10 +12,8 @@ namespace quenlo {
 
 namespace {
 
-// Extraction on the bytes of a 24-bit BMP. Row order visits the black pixels as a pass along
-// the rows of the bytes finds them. Column order collects them in such a pass, sorts them by
-// column and then visits them: a pixel changes only at its own visit, so each neighbour count
-// still reads the bytes as the scan has left them.
+// Extraction on the bytes of a 24-bit BMP: each black pixel is visited as the scan in the
+// chosen order finds it.
 class Bmp24Extraction {
  public:
   Bmp24Extraction(PictureBytes& bytes, const Bmp24Layout& layout)
@@ -31,12 +30,9 @@ class Bmp24Extraction {
     };
     if (order == ScanOrder::kRows) {
       ForEachBlackPixelInRowOrder(visit);
-      return;
+    } else {
+      ForEachBlackPixelInColumnOrder(visit);
     }
-    std::vector<PixelPoint> black;
-    ForEachBlackPixelInRowOrder([&black](int x, int y) { black.push_back({x, y}); });
-    list.reserve(black.size());
-    for (const PixelPoint& point : InColumnOrder(black)) visit(point.x, point.y);
   }
 
  private:
@@ -66,14 +62,19 @@ class Bmp24Extraction {
     }
   }
 
-  // The same points sorted by x, then y (a stable counting sort by column).
-  std::vector<PixelPoint> InColumnOrder(const std::vector<PixelPoint>& rowOrder) const {
-    std::vector<std::size_t> start(static_cast<std::size_t>(layout_.width) + 1, 0);
-    for (const PixelPoint& point : rowOrder) ++start[point.x + 1];
-    for (std::size_t x = 1; x < start.size(); ++x) start[x] += start[x - 1];
-    std::vector<PixelPoint> sorted(rowOrder.size());
-    for (const PixelPoint& point : rowOrder) sorted[start[point.x]++] = point;
-    return sorted;
+  // The same in column order. The columns are taken in strips narrow enough that the bytes of
+  // a strip stay in the cache while its columns are walked one after the other.
+  template <typename Visit>
+  void ForEachBlackPixelInColumnOrder(Visit visit) const {
+    constexpr int kStripWidth = 16;
+    for (int stripX = 0; stripX < layout_.width; stripX += kStripWidth) {
+      const int stripEnd = std::min(stripX + kStripWidth, layout_.width);
+      for (int x = stripX; x < stripEnd; ++x) {
+        const std::uint8_t* pixel = bytes_.data() + layout_.Offset(x, 0);
+        for (int y = 0; y < layout_.height; ++y, pixel -= stride_)
+          if (IsBlack(pixel)) visit(x, y);
+      }
+    }
   }
 
   // Whether (x, y) has more than `limit` black neighbours; positions outside the picture count
