@@ -12,8 +12,8 @@ namespace quenlo {
 
 namespace {
 
-// Extraction on the bytes of a 24-bit BMP: each black pixel is visited as the scan in the
-// chosen order finds it.
+// Extraction on the bytes of a 24-bit BMP. Row order visits each black pixel as a pass along
+// the rows of the bytes finds it; column order goes through a mask laid out by columns.
 class Bmp24Extraction {
  public:
   Bmp24Extraction(PictureBytes& bytes, const Bmp24Layout& layout)
@@ -31,7 +31,7 @@ class Bmp24Extraction {
     if (order == ScanOrder::kRows) {
       ForEachBlackPixelInRowOrder(visit);
     } else {
-      ForEachBlackPixelInColumnOrder(visit);
+      RunInColumnOrder(strength, list);
     }
   }
 
@@ -62,19 +62,59 @@ class Bmp24Extraction {
     }
   }
 
-  // The same in column order. The columns are taken in strips narrow enough that the bytes of
-  // a strip stay in the cache while its columns are walked one after the other.
-  template <typename Visit>
-  void ForEachBlackPixelInColumnOrder(Visit visit) const {
-    constexpr int kStripWidth = 16;
-    for (int stripX = 0; stripX < layout_.width; stripX += kStripWidth) {
-      const int stripEnd = std::min(stripX + kStripWidth, layout_.width);
-      for (int x = stripX; x < stripEnd; ++x) {
-        const std::uint8_t* pixel = bytes_.data() + layout_.Offset(x, 0);
-        for (int y = 0; y < layout_.height; ++y, pixel -= stride_)
-          if (IsBlack(pixel)) visit(x, y);
+  // Column order works on a black mask laid out column by column (one byte a pixel, 1 for
+  // black, with a border of 1s: outside the picture counts as black), so that the scan and the
+  // neighbour counts run along memory. The mask is filled tile by tile from the rows of the
+  // bytes; a removal clears its cell and whitens its pixel.
+  void RunInColumnOrder(std::int32_t strength, PointList& list) {
+    const int width = layout_.width;
+    const int height = layout_.height;
+    const std::size_t pitch = static_cast<std::size_t>(height) + 2;
+    std::vector<std::uint8_t> mask(pitch * (static_cast<std::size_t>(width) + 2), 1);
+    auto column = [&](int x) { return mask.data() + (x + 1) * pitch + 1; };
+    constexpr int kTile = 64;
+    for (int tileY = 0; tileY < height; tileY += kTile) {
+      for (int tileX = 0; tileX < width; tileX += kTile) {
+        const int endY = std::min(tileY + kTile, height);
+        const int endX = std::min(tileX + kTile, width);
+        for (int y = tileY; y < endY; ++y) {
+          const std::uint8_t* pixel = bytes_.data() + layout_.Offset(tileX, y);
+          for (int x = tileX; x < endX; ++x, pixel += 3) column(x)[y] = IsBlack(pixel);
+        }
       }
     }
+    const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(pitch);
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* cells = column(x);
+      for (int y = 0; y < height; ++y) {
+        if (y + 8 <= height && IsZero8(cells + y)) {
+          y += 7;
+          continue;
+        }
+        std::uint8_t* cell = cells + y;
+        if (!*cell) continue;
+        int count = 0;
+        bool kept = strength < 0;
+        for (std::ptrdiff_t offset : {std::ptrdiff_t{-1}, std::ptrdiff_t{1}, -step, step, -step - 1,
+                                      -step + 1, step - 1, step + 1}) {
+          if (kept) break;
+          if (cell[offset] && ++count > strength) kept = true;
+        }
+        if (kept) {
+          list.push_back({x, y});
+        } else {
+          *cell = 0;
+          std::uint8_t* pixel = bytes_.data() + layout_.Offset(x, y);
+          pixel[0] = pixel[1] = pixel[2] = 255;
+        }
+      }
+    }
+  }
+
+  static bool IsZero8(const std::uint8_t* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word == 0;
   }
 
   // Whether (x, y) has more than `limit` black neighbours; positions outside the picture count

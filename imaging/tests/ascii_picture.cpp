@@ -143,6 +143,14 @@ PointList BlackPixelsOf(const PictureBytes& picture) {
   return points;
 }
 
+bool RowOrderLess(const PixelPoint& a, const PixelPoint& b) {
+  return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+bool ColumnOrderLess(const PixelPoint& a, const PixelPoint& b) {
+  return a.x != b.x ? a.x < b.x : a.y < b.y;
+}
+
 std::string Describe(const PointList& points) {
   std::ostringstream text;
   for (const PixelPoint& point : points) text << '(' << point.x << ',' << point.y << ") ";

@@ -37,6 +37,10 @@ AsciiArt AsciiFromPicture(const PictureBytes& picture);
 // The black pixels of a 24- or 32-bit BMP, in row order.
 PointList BlackPixelsOf(const PictureBytes& picture);
 
+// The orders of the two scans: row order (y, then x) and column order (x, then y).
+bool RowOrderLess(const PixelPoint& a, const PixelPoint& b);
+bool ColumnOrderLess(const PixelPoint& a, const PixelPoint& b);
+
 // The points of a list written as "(x,y) (x,y) ...", for readable failure messages.
 std::string Describe(const PointList& points);
 

@@ -16,21 +16,22 @@ using testing::BlackPixelsOf;
 using testing::PictureFromAscii;
 
 bool InRowOrder(const PointList& points) {
-  return std::is_sorted(points.begin(), points.end(), [](const PixelPoint& a, const PixelPoint& b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-  });
+  return std::is_sorted(points.begin(), points.end(), testing::RowOrderLess);
 }
 
 bool InColumnOrder(const PointList& points) {
-  return std::is_sorted(points.begin(), points.end(), [](const PixelPoint& a, const PixelPoint& b) {
-    return a.x != b.x ? a.x < b.x : a.y < b.y;
-  });
+  return std::is_sorted(points.begin(), points.end(), testing::ColumnOrderLess);
 }
 
 // A grey-and-colour drawing that black and white turns into two strokes and a dot.
-const AsciiArt kDrawing = {
-    "..........", ".gg....r..", ".gg....r..", ".......r..", "....d.....", "..........",
-};
+// clang-format off
+const AsciiArt kDrawing = {"..........",
+                           ".gg....r..",
+                           ".gg....r..",
+                           ".......r..",
+                           "....d.....",
+                           ".........."};
+// clang-format on
 const std::map<char, ColourValue> kDrawingColours = {
     {'g', 0x505050}, {'r', 0x000080}, {'d', 0x202020}};
 
@@ -45,16 +46,19 @@ TEST(LoadPicture, SizesTheCanvasToThePictureAndExtractsInTheChosenOrder) {
 
   EXPECT_EQ(columns.Width(), 10);
   EXPECT_EQ(columns.Height(), 6);
-  const AsciiArt expected = {"..........", ".##....#..", ".##....#..", ".......#..",
+  // clang-format off
+  const AsciiArt expected = {"..........",
+                             ".##....#..",
+                             ".##....#..",
+                             ".......#..",
                              "..........",  // the dot is removed at strength 0
                              ".........."};
+  // clang-format on
   EXPECT_EQ(AsciiFromPicture(columns.TakePicture()), expected);
   EXPECT_TRUE(InColumnOrder(columnPoints)) << testing::Describe(columnPoints);
   EXPECT_TRUE(InRowOrder(rowPoints)) << testing::Describe(rowPoints);
   EXPECT_EQ(rowPoints, BlackPixelsOf(rows.TakePicture()));
-  std::sort(columnPoints.begin(), columnPoints.end(), [](const PixelPoint& a, const PixelPoint& b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-  });
+  std::sort(columnPoints.begin(), columnPoints.end(), testing::RowOrderLess);
   EXPECT_EQ(columnPoints, rowPoints);
 }
 

@@ -40,9 +40,7 @@ std::vector<RealPicture> LoadRealPictures() {
 }
 
 PointList Sorted(PointList points) {
-  std::sort(points.begin(), points.end(), [](const PixelPoint& a, const PixelPoint& b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-  });
+  std::sort(points.begin(), points.end(), testing::RowOrderLess);
   return points;
 }
 
@@ -82,10 +80,7 @@ TEST(RealPictures, ThinningRemovesOnlyAndMatchesThePlainSweep) {
     EXPECT_EQ(thinnedPoints, BlackPixelsOf(thinned));
     EXPECT_LT(thinnedPoints.size(), points.size());
     EXPECT_TRUE(std::includes(points.begin(), points.end(), thinnedPoints.begin(),
-                              thinnedPoints.end(),
-                              [](const PixelPoint& a, const PixelPoint& b) {
-                                return a.y != b.y ? a.y < b.y : a.x < b.x;
-                              }))
+                              thinnedPoints.end(), testing::RowOrderLess))
         << "thinning added a black pixel";
 
     PictureBytes referenceInput = blackAndWhite;

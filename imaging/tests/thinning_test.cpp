@@ -41,6 +41,7 @@ struct ThinCase {
   int cycles;
 };
 
+// clang-format off
 const ThinCase kThinCases[] = {
     {"bar 5x2 thins to three pixels in two cycles",
      {".........",
@@ -157,6 +158,7 @@ const ThinCase kThinCases[] = {
      {"#"},
      1},
 };
+// clang-format on
 
 TEST(ThinLines, ThinsBarsAndSquaresIncludingNearTheEdge) {
   for (const Thinner& thinner : kThinners) {
@@ -199,11 +201,8 @@ TEST(ThinLines, ThinningItsOwnOutputDeletesNothing) {
 
 TEST(ThinLines, UnusablePicturesGiveTheirFailureResults) {
   BitmapSurface eightBit;
-  const PictureBytes eightBitPicture = testing::EightBitPictureFromAscii({"......",
-                                                                         ".####.",
-                                                                         ".####.",
-                                                                         ".####.",
-                                                                         "......"});
+  const PictureBytes eightBitPicture =
+      testing::EightBitPictureFromAscii({"......", ".####.", ".####.", ".####.", "......"});
   ASSERT_TRUE(eightBit.Load(eightBitPicture));
   const PictureBytes eightBitEncoding = eightBit.Encode();
 
