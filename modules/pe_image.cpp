@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "base/whole_number.h"
 
@@ -67,6 +66,21 @@ const char* TextAt(ByteRange range, std::uint32_t offset) {
   if (offset >= range.size) return nullptr;
   const void* end = std::memchr(range.data + offset, 0, range.size - offset);
   return end ? reinterpret_cast<const char*>(range.data + offset) : nullptr;
+}
+
+// Writes a number as decimal text (with a minus sign when negative) into a buffer large enough
+// for any 32-bit value; returns the text.
+const char* DecimalText(std::int32_t number, char (&buffer)[12]) {
+  char* at = buffer + sizeof buffer;
+  *--at = '\0';
+  std::uint32_t magnitude =
+      number < 0 ? 0u - static_cast<std::uint32_t>(number) : static_cast<std::uint32_t>(number);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) *--at = '-';
+  return at;
 }
 
 DataDirectory ReadDirectory(const std::uint8_t* ntHeaders, int index) {
@@ -205,13 +219,11 @@ bool ResolveImports(ImageBlock block, std::uint32_t tableRva, ImportLinker& link
       if (entry == 0) break;
       ImportedFunction function;
       function.library = library;
-      char ordinalText[8];
+      char ordinalText[12];
       if (entry & kImportByOrdinalFlag) {
         function.byOrdinal = true;
         function.ordinal = static_cast<std::uint16_t>(entry & 0xFFFF);
-        std::string text = std::to_string(function.ordinal);
-        std::memcpy(ordinalText, text.c_str(), text.size() + 1);
-        function.name = ordinalText;
+        function.name = DecimalText(function.ordinal, ordinalText);
       } else {
         function.name = TextAt(view, entry + 2);  // after the 16-bit hint
         if (!function.name) return false;
@@ -226,7 +238,8 @@ bool ResolveImports(ImageBlock block, std::uint32_t tableRva, ImportLinker& link
 bool IsOrdinalText(const char* name, std::int32_t& ordinal) {
   if (!name) return false;
   ordinal = ReadWholeNumber(name);
-  return std::to_string(ordinal) == name;
+  char text[12];
+  return std::strcmp(DecimalText(ordinal, text), name) == 0;
 }
 
 std::uint32_t FindExportRva(ByteRange block, const char* name) {

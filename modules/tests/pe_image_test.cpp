@@ -352,10 +352,10 @@ TEST(IsOrdinalText, OnlyTheExactDecimalTextOfANumberIsAnOrdinal) {
     const char* text;
     bool ordinal;
   };
-  const Case cases[] = {{"6", true},          {"0", true},   {"-3", true},  {"65536", true},
-                        {"06", false},        {"+6", false}, {" 6", false}, {"6 ", false},
-                        {"6a", false},        {"", false},   {"a", false},  {"-0", false},
-                        {"2147483648", false}};
+  const Case cases[] = {{"6", true},           {"0", true},          {"-3", true},  {"65536", true},
+                        {"06", false},         {"+6", false},        {" 6", false}, {"6 ", false},
+                        {"6a", false},         {"", false},          {"a", false},  {"-0", false},
+                        {"2147483648", false}, {"-2147483648", true}};
   for (const Case& c : cases) {
     std::int32_t number = 0;
     EXPECT_EQ(IsOrdinalText(c.text, number), c.ordinal) << '"' << c.text << '"';
