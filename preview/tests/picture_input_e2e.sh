@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# End to end under Wine: pictures enter Quenlo.exe through the file dialog (the path typed as a
+# user types it), through drops on the main window, one of its controls and the preview
+# window (an XDND drop, as a file manager makes it), and through the command line. Each time
+# the status text's count must equal what `quenlo-cli process` finds in the same file with
+# the same settings (the main window's initial ones: threshold 150, strength 0, columns).
+# Two files dropped at once, and broken files, give 0 points without harming the program.
+#
+#   picture_input_e2e.sh QUENLO.EXE QUENLO-PROBE.EXE QUENLO-CLI.EXE DROPFILES.PY WORK_DIR
+#
+# With QUENLO_PREVIEW_SCREENSHOT=FILE.png set, a screenshot of the preview window showing a
+# loaded picture in the centred view is saved there.
+set -u
+program=$1 probe=$2 cli=$3 dropfiles=$4 work=$5
+caption="Quenlo - 支持拖入图片"
+kLogBox=102 kLoadButton=202 kPreviewBox=502
+
+fail() { echo "FAIL: $*"; status=1; }
+status=0
+pid=
+
+rm -rf "$work" && mkdir -p "$work/pictures" "$work/图片 夹"
+# Line drawings of different sizes and formats, made fresh with ImageMagick.
+convert -size 120x90 xc:white -fill none -stroke black -strokewidth 3 \
+  -draw "circle 60,45 60,15" -draw "line 5,85 115,5" "$work/pictures/circle.png"
+convert -size 200x150 xc:white -fill none -stroke black -strokewidth 2 \
+  -draw "rectangle 20,20 180,130" -draw "ellipse 100,75 50,30 0,360" -quality 95 \
+  "$work/图片 夹/猫.jpg"
+convert -size 80x60 xc:white -stroke black -draw "line 0,0 79,59" -draw "line 0,59 79,0" \
+  "$work/pictures/cross.gif"
+convert -size 64x64 xc:white -fill black -draw "rectangle 10,10 30,50" BMP3:"$work/pictures/bar.bmp"
+# The program's own built-in cartoon, as a file.
+cp "$(dirname "$0")/../../imaging/resources/builtin_picture.jpg" "$work/pictures/cartoon.jpg"
+# Broken pictures.
+head -c 150 "$work/pictures/circle.png" >"$work/pictures/truncated.png"
+echo "this is text, not a JPEG" >"$work/pictures/text.jpg"
+: >"$work/pictures/empty.png"
+# A PNG whose header claims 60000 x 60000 pixels, with a correct header checksum.
+/usr/bin/python3 - "$work/pictures/huge.png" <<'PY'
+import struct, sys, zlib
+header = struct.pack(">IIBBBBB", 60000, 60000, 8, 2, 0, 0, 0)
+chunk = struct.pack(">I", len(header)) + b"IHDR" + header
+chunk += struct.pack(">I", zlib.crc32(b"IHDR" + header) & 0xffffffff)
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk)
+PY
+
+winpath() { winepath -w "$1" 2>/dev/null; }
+probe() { timeout 90 wine "$probe" "$@" 2>/dev/null | tr -d '\r'; }
+
+# What quenlo-cli finds in a file: its number of points.
+expected_points() {
+  timeout 60 wine "$cli" process "$(winpath "$1")" 2>/dev/null | tr -d '\r' | head -1 | cut -d' ' -f3
+}
+
+start_quenlo() {
+  wine "$program" "$@" &
+  pid=$!
+  # The notice box of every start comes first; its OK (or closing it) lets start-up go on.
+  probe close "信息：" 60 >/dev/null || { fail "no notice box"; return 1; }
+  probe wait-text "$caption" $kLogBox "个黑点" 60 >/dev/null || { fail "no status text"; return 1; }
+}
+
+stop_quenlo() {
+  probe close "$caption" 10 >/dev/null
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then fail "Quenlo.exe did not end"; kill "$pid"; fi
+  wait "$pid"; local code=$?
+  [ "$code" = 0 ] || fail "Quenlo.exe ended with exit code $code"
+}
+
+# Waits until the status text counts `count` points; reports the text otherwise.
+expect_count() {
+  local what=$1 count=$2
+  if probe wait-text "$caption" $kLogBox "该图有${count}个黑点" 20 >/dev/null; then
+    echo "ok: $what: $count points"
+  else
+    fail "$what: expected $count points, status text: $(probe text "$caption" $kLogBox | head -2 | tr '\n' ' ')"
+  fi
+  kill -0 "$pid" 2>/dev/null || fail "$what: Quenlo.exe is gone"
+}
+
+# The main window's client area on the screen: X Y W H.
+main_client() { probe where "$caption"; }
+
+# The visible top-level X window of the program that has no name: the preview window.
+preview_geometry() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname 'quenlo.exe' 2>/dev/null); do
+    if [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ]; then
+      xdotool getwindowgeometry --shell "$id" | tr '\n' ' '
+      return 0
+    fi
+  done
+  return 1
+}
+
+drop_on_main() {  # at an offset into the main window's client area
+  local dx=$1 dy=$2; shift 2
+  read -r x y _ _ < <(main_client)
+  /usr/bin/python3 "$dropfiles" $((x + dx)) $((y + dy)) "$@" || fail "drop on the main window refused"
+}
+
+load_with_dialog() {
+  local file=$1
+  probe click "$caption" $kLoadButton >/dev/null
+  local dialog=
+  for _ in $(seq 100); do
+    dialog=$(xdotool search --onlyvisible --name '^(Open|打开)$' 2>/dev/null | head -1)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+  done
+  [ -n "$dialog" ] || { fail "the file dialog did not open"; return 1; }
+  sleep 0.5
+  xdotool type --delay 20 "$(winpath "$file")"
+  xdotool key Return
+}
+
+# --- 1. the file dialog, drops on the main window and its controls, the preview ---------------
+start_quenlo || exit 1
+circle=$work/pictures/circle.png cat=$work/图片\ 夹/猫.jpg
+cross=$work/pictures/cross.gif bar=$work/pictures/bar.bmp cartoon=$work/pictures/cartoon.jpg
+n_circle=$(expected_points "$circle") n_cat=$(expected_points "$cat")
+n_cross=$(expected_points "$cross") n_bar=$(expected_points "$bar")
+n_cartoon=$(expected_points "$cartoon")
+echo "quenlo-cli: circle $n_circle, 猫 $n_cat, cross $n_cross, bar $n_bar, cartoon $n_cartoon"
+[ "${n_circle:-0}" -gt 0 ] && [ "${n_cat:-0}" -gt 0 ] || fail "quenlo-cli found no points"
+
+load_with_dialog "$circle" && expect_count "dialog, PNG" "$n_circle"
+drop_on_main 20 20 "$cat"            # onto the log box, a child control
+expect_count "drop on the log box, JPEG in a Chinese folder" "$n_cat"
+drop_on_main 520 150 "$cross"       # onto the main window's own background
+expect_count "drop on the main window, GIF" "$n_cross"
+drop_on_main 20 20 "$circle" "$bar"
+expect_count "two files dropped at once" 0
+drop_on_main 20 20 "$bar"
+expect_count "drop, BMP" "$n_bar"
+
+probe click "$caption" $kPreviewBox >/dev/null
+for _ in $(seq 50); do preview_geometry >/dev/null && break; sleep 0.2; done
+if geometry=$(preview_geometry); then
+  eval "$geometry"  # X Y WIDTH HEIGHT of the preview's X window (its client area)
+  /usr/bin/python3 "$dropfiles" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) "$cartoon" ||
+    fail "drop on the preview refused"
+  expect_count "drop on the preview window" "$n_cartoon"
+
+  # Three wheel notches away from the user: 20 pixels more per notch on both sides.
+  eval "$(preview_geometry)"
+  width=$WIDTH height=$HEIGHT
+  xdotool mousemove $((X + 10)) $((Y + 10)) click 1 click 4 click 4 click 4
+  for _ in $(seq 50); do
+    eval "$(preview_geometry)"
+    [ "$WIDTH" = $((width + 60)) ] && [ "$HEIGHT" = $((height + 60)) ] && break
+    sleep 0.1
+  done
+  if [ "$WIDTH" = $((width + 60)) ] && [ "$HEIGHT" = $((height + 60)) ]; then
+    echo "ok: wheel: ${width}x${height} -> ${WIDTH}x${HEIGHT}"
+  else
+    fail "wheel: ${width}x${height} became ${WIDTH}x${HEIGHT}"
+  fi
+  if [ -n "${QUENLO_PREVIEW_SCREENSHOT:-}" ]; then
+    sleep 1
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$QUENLO_PREVIEW_SCREENSHOT"
+    echo "screenshot: $QUENLO_PREVIEW_SCREENSHOT"
+  fi
+else
+  fail "the preview window did not show"
+fi
+
+# --- 2. broken pictures: 0 points each time, the program lives on ---------------------------
+for broken in truncated.png text.jpg empty.png huge.png; do
+  drop_on_main 20 20 "$circle"
+  expect_count "a good picture before $broken" "$n_circle"
+  drop_on_main 20 20 "$work/pictures/$broken"
+  expect_count "broken picture $broken" 0
+done
+# The same file twice gives the same count (the same list: see the Windows tests).
+drop_on_main 20 20 "$cat"
+expect_count "猫.jpg again" "$n_cat"
+stop_quenlo
+
+# --- 3. the command line ------------------------------------------------------------------
+start_quenlo "$(winpath "$cat")" || exit 1
+expect_count "command line, JPEG in a Chinese folder" "$n_cat"
+stop_quenlo
+
+[ "$status" = 0 ] && echo "all picture roads passed"
+exit $status
