@@ -6,16 +6,33 @@
 namespace quenlo {
 namespace {
 
-constexpr std::int64_t kCellSize = 4;
+constexpr std::int64_t kCellSize = 2;
+constexpr std::int64_t kBlockCells = 8;
 // A square covering at most this many cells is scanned by collecting its few records and
 // sorting them; a larger one by repeated "next record in list order" searches.
 constexpr std::int64_t kCollectCells = 4;
 // The flat cell table is used while it has at most this many cells per record (plus a little).
 constexpr std::int64_t kDenseCellsPerRecord = 4;
 constexpr std::int64_t kDenseCellsSlack = 4096;
+constexpr std::uint32_t kNoHandle = std::numeric_limits<std::uint32_t>::max();
 
 bool Inside(std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy, std::int64_t radius) {
   return WindowScan::Distance(x, cx) <= radius && WindowScan::Distance(y, cy) <= radius;
+}
+
+// Calls visit(x, y) for every (x, y) of a rectangle, column by column or row by row.
+template <class Visit>
+void ForEachPosition(std::int64_t firstX, std::int64_t lastX, std::int64_t firstY,
+                     std::int64_t lastY, bool columnsFirst, Visit visit) {
+  if (columnsFirst) {
+    for (std::int64_t x = firstX; x <= lastX; ++x) {
+      for (std::int64_t y = firstY; y <= lastY; ++y) visit(x, y);
+    }
+  } else {
+    for (std::int64_t y = firstY; y <= lastY; ++y) {
+      for (std::int64_t x = firstX; x <= lastX; ++x) visit(x, y);
+    }
+  }
 }
 
 }  // namespace
@@ -42,6 +59,20 @@ PointIndex::PointIndex(const PointList& points) : points_(points), remaining_(po
   }
   if (count == 0) return;
 
+  std::size_t columnOrderPairs = 0;
+  std::size_t rowOrderPairs = 0;
+  for (std::size_t i = 1; i < count; ++i) {
+    const PixelPoint& a = points_[i - 1];
+    const PixelPoint& b = points_[i];
+    columnOrderPairs += a.x < b.x || (a.x == b.x && a.y < b.y);
+    rowOrderPairs += a.y < b.y || (a.y == b.y && a.x < b.x);
+  }
+  columnsFirst_ = columnOrderPairs > rowOrderPairs;
+  BuildCells();
+}
+
+void PointIndex::BuildCells() {
+  const std::size_t count = points_.size();
   minCellX_ = minCellY_ = std::numeric_limits<std::int64_t>::max();
   maxCellX_ = maxCellY_ = std::numeric_limits<std::int64_t>::min();
   for (const PixelPoint& p : points_) {
@@ -74,20 +105,41 @@ PointIndex::PointIndex(const PointList& points) : points_(points), remaining_(po
   }
 
   // Counting sort by cell; records enter in list order, so each cell is sorted by handle.
-  cellCount_.assign(cellCount, 0);
-  for (std::uint32_t cell : cellOfRecord_) ++cellCount_[cell];
-  cellBegin_.assign(cellCount, 0);
+  cells_.assign(cellCount, Cell{});
+  for (std::uint32_t cell : cellOfRecord_) ++cells_[cell].count;
   std::uint32_t begin = 0;
-  for (std::size_t cell = 0; cell < cellCount; ++cell) {
-    cellBegin_[cell] = begin;
-    begin += cellCount_[cell];
+  for (Cell& cell : cells_) {
+    cell.begin = begin;
+    begin += cell.count;
   }
   entries_.resize(count);
-  std::vector<std::uint32_t> fill(cellBegin_);
+  std::vector<std::uint32_t> fill(cellCount);
   for (std::size_t i = 0; i < count; ++i) {
-    entries_[fill[cellOfRecord_[i]]++] =
+    const std::uint32_t cell = cellOfRecord_[i];
+    entries_[cells_[cell].begin + fill[cell]++] =
         Entry{static_cast<std::uint32_t>(i + 1), points_[i].x, points_[i].y};
   }
+
+  if (!denseCells_) return;
+  blocksPerRow_ = (maxCellX_ - minCellX_) / kBlockCells + 1;
+  const std::int64_t blockRows = (maxCellY_ - minCellY_) / kBlockCells + 1;
+  blocks_.assign(static_cast<std::size_t>(blocksPerRow_ * blockRows), Block{0, kNoHandle, 0});
+  blockOfRecord_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    blockOfRecord_[i] = static_cast<std::uint32_t>(BlockOfCell(cellOfRecord_[i]));
+    Block& block = blocks_[blockOfRecord_[i]];
+    const auto handle = static_cast<std::uint32_t>(i + 1);
+    ++block.count;
+    block.minHandle = std::min(block.minHandle, handle);
+    block.maxHandle = std::max(block.maxHandle, handle);
+  }
+}
+
+std::size_t PointIndex::BlockOfCell(std::uint32_t cell) const {
+  const std::int64_t rowLength = maxCellX_ - minCellX_ + 1;
+  const std::int64_t x = cell % rowLength;
+  const std::int64_t y = cell / rowLength;
+  return static_cast<std::size_t>((y / kBlockCells) * blocksPerRow_ + x / kBlockCells);
 }
 
 void PointIndex::Remove(std::size_t handle) {
@@ -97,13 +149,15 @@ void PointIndex::Remove(std::size_t handle) {
   previous_[after] = before;
   --remaining_;
 
-  const std::uint32_t cell = cellOfRecord_[handle - 1];
-  Entry* const begin = entries_.data() + cellBegin_[cell];
-  Entry* const end = begin + cellCount_[cell];
-  Entry* const found = std::lower_bound(begin, end, handle,
-                                        [](const Entry& e, std::size_t h) { return e.handle < h; });
-  std::copy(found + 1, end, found);
-  --cellCount_[cell];
+  const std::uint32_t cellId = cellOfRecord_[handle - 1];
+  Cell& cell = cells_[cellId];
+  Entry* const begin = entries_.data() + cell.begin;
+  Entry* const end = begin + cell.count;
+  Entry* e = std::lower_bound(begin, end, handle,
+                              [](const Entry& entry, std::size_t h) { return entry.handle < h; });
+  for (; e + 1 != end; ++e) e[0] = e[1];
+  --cell.count;
+  if (denseCells_) --blocks_[blockOfRecord_[handle - 1]].count;
 }
 
 std::int64_t PointIndex::CellId(std::int64_t cellX, std::int64_t cellY) const {
@@ -125,20 +179,33 @@ PointIndex::CellRange PointIndex::CellsAround(std::int32_t cx, std::int32_t cy,
 template <class Visit>
 void PointIndex::ForEachCell(const CellRange& range, Visit visit) const {
   if (range.Empty()) return;
+  if (denseCells_) {
+    const std::int64_t rowLength = maxCellX_ - minCellX_ + 1;
+    for (std::int64_t cellY = range.firstY; cellY <= range.lastY; ++cellY) {
+      const std::int64_t rowStart = (cellY - minCellY_) * rowLength - minCellX_;
+      for (std::int64_t id = rowStart + range.firstX; id <= rowStart + range.lastX; ++id) {
+        const Cell& cell = cells_[id];
+        if (cell.count == 0) continue;
+        visit(entries_.data() + cell.begin, entries_.data() + cell.begin + cell.count);
+      }
+    }
+    return;
+  }
   for (std::int64_t cellY = range.firstY; cellY <= range.lastY; ++cellY) {
     for (std::int64_t cellX = range.firstX; cellX <= range.lastX; ++cellX) {
-      const std::int64_t cell = CellId(cellX, cellY);
-      if (cell == kNoCell || cellCount_[cell] == 0) continue;
-      const Entry* const begin = entries_.data() + cellBegin_[cell];
-      visit(begin, begin + cellCount_[cell]);
+      const std::int64_t id = CellId(cellX, cellY);
+      if (id == kNoCell || cells_[id].count == 0) continue;
+      const Cell& cell = cells_[id];
+      visit(entries_.data() + cell.begin, entries_.data() + cell.begin + cell.count);
     }
   }
 }
 
 std::size_t PointIndex::FirstInSquareAfter(std::int32_t cx, std::int32_t cy, std::int64_t radius,
-                                           std::size_t after) const {
-  std::size_t best = std::numeric_limits<std::size_t>::max();
-  ForEachCell(CellsAround(cx, cy, radius), [&](const Entry* begin, const Entry* end) {
+                                           std::size_t after) {
+  std::uint32_t best = kNoHandle;
+  // The first entry of a cell above `after`, inside the square and below `best`.
+  auto searchCell = [&](const Entry* begin, const Entry* end) {
     if (begin->handle >= best || (end - 1)->handle <= after) return;
     const Entry* e = std::upper_bound(
         begin, end, after, [](std::size_t h, const Entry& entry) { return h < entry.handle; });
@@ -148,8 +215,51 @@ std::size_t PointIndex::FirstInSquareAfter(std::int32_t cx, std::int32_t cy, std
         return;
       }
     }
-  });
-  return best == std::numeric_limits<std::size_t>::max() ? 0 : best;
+  };
+  const CellRange range = CellsAround(cx, cy, radius);
+  if (!denseCells_) {
+    ForEachCell(range, searchCell);
+    return best == kNoHandle ? 0 : best;
+  }
+  if (range.Empty()) return 0;
+  const std::int64_t rowLength = maxCellX_ - minCellX_ + 1;
+  ForEachPosition(
+      (range.firstX - minCellX_) / kBlockCells, (range.lastX - minCellX_) / kBlockCells,
+      (range.firstY - minCellY_) / kBlockCells, (range.lastY - minCellY_) / kBlockCells,
+      columnsFirst_, [&](std::int64_t blockX, std::int64_t blockY) {
+        Block& block = blocks_[static_cast<std::size_t>(blockY * blocksPerRow_ + blockX)];
+        if (block.count == 0 || block.minHandle >= best || block.maxHandle <= after) return;
+        // The block's cells within the range; when that is the whole block, its handle bounds
+        // are made exact on the way.
+        const std::int64_t blockFirstX = minCellX_ + blockX * kBlockCells;
+        const std::int64_t blockFirstY = minCellY_ + blockY * kBlockCells;
+        const std::int64_t blockLastX = std::min(maxCellX_, blockFirstX + kBlockCells - 1);
+        const std::int64_t blockLastY = std::min(maxCellY_, blockFirstY + kBlockCells - 1);
+        const std::int64_t firstX = std::max(range.firstX, blockFirstX);
+        const std::int64_t lastX = std::min(range.lastX, blockLastX);
+        const std::int64_t firstY = std::max(range.firstY, blockFirstY);
+        const std::int64_t lastY = std::min(range.lastY, blockLastY);
+        const bool wholeBlock = firstX == blockFirstX && lastX == blockLastX &&
+                                firstY == blockFirstY && lastY == blockLastY;
+        std::uint32_t minHandle = kNoHandle;
+        std::uint32_t maxHandle = 0;
+        ForEachPosition(firstX, lastX, firstY, lastY, columnsFirst_,
+                        [&](std::int64_t cellX, std::int64_t cellY) {
+                          const Cell& cell =
+                              cells_[(cellY - minCellY_) * rowLength + (cellX - minCellX_)];
+                          if (cell.count == 0) return;
+                          const Entry* const begin = entries_.data() + cell.begin;
+                          const Entry* const end = begin + cell.count;
+                          minHandle = std::min(minHandle, begin->handle);
+                          maxHandle = std::max(maxHandle, (end - 1)->handle);
+                          searchCell(begin, end);
+                        });
+        if (wholeBlock) {
+          block.minHandle = minHandle;
+          block.maxHandle = maxHandle;
+        }
+      });
+  return best == kNoHandle ? 0 : best;
 }
 
 std::size_t PointIndex::ScanWindow(std::int32_t cx, std::int32_t cy, std::int32_t window,

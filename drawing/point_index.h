@@ -5,6 +5,8 @@
 // remaining record:
 //   - records are kept in a grid of 4 x 4 pixel cells; each cell lists its remaining records in
 //     list order, so a window scan can visit the records inside its square in list order;
+//     blocks of 8 x 8 cells keep bounds of their records' list positions, so that the search
+//     for the next record in list order passes over whole blocks;
 //   - the remaining records also form a doubly linked list in list order, which gives the first
 //     and the last record and O(1) removal;
 //   - a scan whose square covers more cells than there are remaining records walks that list
@@ -54,8 +56,19 @@ class PointIndex {
     std::int32_t x;
     std::int32_t y;
   };
-  // The cells covering a square, clipped to the occupied cells' bounding box; empty when
-  // firstX > lastX or firstY > lastY.
+  // The remaining entries of a cell are entries_[begin, begin + count), sorted by handle.
+  struct Cell {
+    std::uint32_t begin = 0;
+    std::uint32_t count = 0;
+  };
+  // A square of kBlockCells x kBlockCells cells (flat table only). The handle bounds hold for
+  // every remaining record of the block: removals leave them stale, which only weakens them.
+  struct Block {
+    std::uint32_t count = 0;
+    std::uint32_t minHandle = 0;  // no remaining handle is smaller
+    std::uint32_t maxHandle = 0;  // no remaining handle is larger
+  };
+  // The cells covering a square, clipped to the occupied cells' bounding box.
   struct CellRange {
     std::int64_t firstX;
     std::int64_t lastX;
@@ -68,14 +81,16 @@ class PointIndex {
 
   static std::int64_t CellCoordinate(std::int64_t pixel);
   static std::uint64_t CellKey(std::int64_t cellX, std::int64_t cellY);
+  void BuildCells();
   CellRange CellsAround(std::int32_t cx, std::int32_t cy, std::int64_t radius) const;
   std::int64_t CellId(std::int64_t cellX, std::int64_t cellY) const;
+  std::size_t BlockOfCell(std::uint32_t cell) const;
   // Calls visit(const Entry* begin, const Entry* end) for every non-empty cell of the range.
   template <class Visit>
   void ForEachCell(const CellRange& range, Visit visit) const;
   // The smallest handle above `after` inside the square of `radius` around (cx, cy), 0 if none.
   std::size_t FirstInSquareAfter(std::int32_t cx, std::int32_t cy, std::int64_t radius,
-                                 std::size_t after) const;
+                                 std::size_t after);
 
   std::vector<PixelPoint> points_;
   std::size_t remaining_ = 0;
@@ -83,18 +98,24 @@ class PointIndex {
   std::vector<std::uint32_t> next_;
   std::vector<std::uint32_t> previous_;
 
-  // Cells: the live entries of cell id are entries_[cellBegin_[id], cellBegin_[id] +
-  // cellCount_[id]), sorted by handle.
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> cellBegin_;
-  std::vector<std::uint32_t> cellCount_;
+  std::vector<Cell> cells_;
   std::vector<std::uint32_t> cellOfRecord_;
   std::int64_t minCellX_ = 0;
   std::int64_t minCellY_ = 0;
   std::int64_t maxCellX_ = -1;
   std::int64_t maxCellY_ = -1;
+  // The flat table: cell id = (cellY - minCellY_) * row length + (cellX - minCellX_); else a
+  // hash table of the occupied cells.
   bool denseCells_ = true;
   std::unordered_map<std::uint64_t, std::uint32_t> sparseCellIds_;
+  std::vector<Block> blocks_;
+  std::vector<std::uint32_t> blockOfRecord_;
+  std::int64_t blocksPerRow_ = 0;
+  // Searches go through cells column by column when the list is mostly in column order (as
+  // point extraction in column order makes it), else row by row: the record first in list
+  // order is then met early and the rest is passed over by its handle bounds.
+  bool columnsFirst_ = false;
 
   std::vector<Entry> scratch_;
 };
