@@ -71,7 +71,7 @@ class ThinningPicture {
   std::uint8_t* At(int x, int y) { return bytes_.data() + layout_.Offset(x, y); }
 
   static bool IsWhite(const std::uint8_t* pixel) {
-    return pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+    return (pixel[0] & pixel[1] & pixel[2]) == 255;  // no branches: this runs hot
   }
 
   // Whether a pass examines the pixel at all: the horizontal pass every pixel that is not
@@ -117,6 +117,24 @@ class ThinningPicture {
   Bmp24Layout layout_;
   std::ptrdiff_t stride_;
 };
+
+// Sorts keys ascending. Radix sort by bytes, least significant first, as many passes as the
+// largest key needs: the candidate lists are long and their keys spread widely.
+void SortKeys(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& scratch) {
+  if (keys.size() < 256) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  const std::uint32_t largest = *std::max_element(keys.begin(), keys.end());
+  scratch.resize(keys.size());
+  for (int shift = 0; shift < 32 && (largest >> shift) != 0; shift += 8) {
+    std::size_t start[257] = {};
+    for (std::uint32_t key : keys) ++start[((key >> shift) & 0xFF) + 1];
+    for (int digit = 1; digit <= 256; ++digit) start[digit] += start[digit - 1];
+    for (std::uint32_t key : keys) scratch[start[(key >> shift) & 0xFF]++] = key;
+    keys.swap(scratch);
+  }
+}
 
 void Pump(const PumpEvents& pumpEvents) {
   if (pumpEvents) pumpEvents();
@@ -173,7 +191,7 @@ class CandidateThinning {
         AddIfCandidate<Pass::kVertical>(x, y, vertical_.candidates);
       }
     }
-    std::sort(vertical_.candidates.begin(), vertical_.candidates.end());
+    SortKeys(vertical_.candidates, mergeBuffer_);
   }
 
   // True when the cycle deleted a pixel.
@@ -252,7 +270,7 @@ class CandidateThinning {
   // Adds the fresh candidates to the sorted list, each key once.
   void MergeFresh(Candidates& own) {
     if (own.fresh.empty()) return;
-    std::sort(own.fresh.begin(), own.fresh.end());
+    SortKeys(own.fresh, mergeBuffer_);
     own.fresh.erase(std::unique(own.fresh.begin(), own.fresh.end()), own.fresh.end());
     mergeBuffer_.clear();
     std::set_union(own.candidates.begin(), own.candidates.end(), own.fresh.begin(), own.fresh.end(),

@@ -177,15 +177,21 @@ void OpenCvThin(benchmark::State& state, const BenchPicture* picture, int type) 
 }
 #endif
 
+// "Thin/wizard/iterations:2" -> "Thin/wizard".
+std::string NameWithoutIterations(const std::string& name) {
+  const std::size_t at = name.find("/iterations:");
+  return at == std::string::npos ? name : name.substr(0, at);
+}
+
 // Keeps each run's CPU time per iteration (in ns) for the ratios: CPU time, because on a
 // shared machine the wall time also counts waiting for a core.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      times[run.benchmark_name()] = run.GetAdjustedCPUTime() *
-                                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+      times[NameWithoutIterations(run.benchmark_name())] =
+          run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+          benchmark::GetTimeUnitMultiplier(run.time_unit);
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
