@@ -94,6 +94,9 @@ preview_geometry() {
   return 1
 }
 
+# How many of the program's X windows are shown (the popup menu is one of them while open).
+visible_windows() { xdotool search --onlyvisible --classname 'quenlo.exe' 2>/dev/null | wc -l; }
+
 drop_on_main() {  # at an offset into the main window's client area
   local dx=$1 dy=$2; shift 2
   read -r x y _ _ < <(main_client)
@@ -110,7 +113,7 @@ load_with_dialog() {
     sleep 0.2
   done
   [ -n "$dialog" ] || { fail "the file dialog did not open"; return 1; }
-  sleep 0.5
+  # A dialog is shown once it has set its focus (on the name box): typing goes there.
   xdotool type --delay 20 "$(winpath "$file")"
   xdotool key Return
 }
@@ -162,6 +165,31 @@ if geometry=$(preview_geometry); then
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$QUENLO_PREVIEW_SCREENSHOT"
     echo "screenshot: $QUENLO_PREVIEW_SCREENSHOT"
   fi
+
+  # The right-button menu: its fifth item, "恢复原大小", gives back the canvas's size.
+  windows=$(visible_windows)
+  xdotool mousemove $((X + 20)) $((Y + 20)) click 3
+  for _ in $(seq 50); do [ "$(visible_windows)" -gt "$windows" ] && break; sleep 0.1; done
+  xdotool key Down Down Down Down Return
+  for _ in $(seq 50); do
+    eval "$(preview_geometry)"
+    [ "$WIDTH" = "$width" ] && [ "$HEIGHT" = "$height" ] && break
+    sleep 0.1
+  done
+  [ "$WIDTH" = "$width" ] && [ "$HEIGHT" = "$height" ] && echo "ok: menu: size restored" ||
+    fail "menu: ${WIDTH}x${HEIGHT} after restoring ${width}x${height}"
+
+  # Esc hides the preview and unticks "显示预览"; ticking it shows the preview where it was.
+  place="$X $Y"
+  xdotool key Escape
+  for _ in $(seq 50); do preview_geometry >/dev/null || break; sleep 0.1; done
+  preview_geometry >/dev/null && fail "Esc left the preview shown"
+  [ "$(probe checked "$caption" $kPreviewBox)" = 0 ] && echo "ok: Esc unticked the box" ||
+    fail "Esc left the box ticked"
+  probe click "$caption" $kPreviewBox >/dev/null
+  for _ in $(seq 50); do preview_geometry >/dev/null && break; sleep 0.1; done
+  eval "$(preview_geometry)"
+  [ "$X $Y" = "$place" ] && echo "ok: shown again at $place" || fail "shown again at $X $Y, not $place"
 else
   fail "the preview window did not show"
 fi
