@@ -23,6 +23,7 @@ struct Command {
 // One line per command.
 const Command kCommands[] = {
     {"process", &RunProcessCommand, kProcessUsage},
+    {"plan", &RunPlanCommand, kPlanUsage},
 };
 
 void PrintHelp(std::FILE* out) {

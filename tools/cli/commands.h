@@ -16,6 +16,10 @@ constexpr int kExitUsage = 2;
 int RunProcessCommand(const std::vector<std::string>& args);
 extern const char kProcessUsage[];
 
+// plan (PICTURE | --builtin) [picture options] [STEP ...] [plan options]: prints the planned run.
+int RunPlanCommand(const std::vector<std::string>& args);
+extern const char kPlanUsage[];
+
 // Prints "quenlo-cli: <message>" and `usage` on standard error; returns kExitUsage.
 int UsageError(const std::string& message, const char* usage);
 

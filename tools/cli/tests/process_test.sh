@@ -3,19 +3,11 @@
 # on broken ones, and with wrong command lines.
 #   process_test.sh QUENLO_CLI WORK_DIR
 set -uo pipefail
-cli=$(realpath "$1")
-work=$2
-convert=${CONVERT:-/usr/bin/convert}
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" = "$3" ] || fail "$1: expected '$3', got '$2'"; }
+# shellcheck source=script_checks.sh
+source "$(dirname "$0")/script_checks.sh" "$1" "$2"
 
 # A line drawing, 201 x 157, in the four formats. PNG, GIF and BMP keep its pixels exactly.
-"$convert" -size 201x157 xc:white +antialias -fill none -stroke black -strokewidth 3 \
-  -draw "circle 70,70 70,20" -draw "line 120,20 190,140" -draw "rectangle 20,125 180,145" \
-  -depth 8 drawing.png || exit 1
+make_line_drawing drawing.png || exit 1
 for format in gif bmp jpg; do "$convert" drawing.png "drawing.$format" || exit 1; done
 "$convert" drawing.png -type TrueColor BMP3:drawing24.bmp || exit 1
 
@@ -93,14 +85,7 @@ for broken in empty.png truncated.png noise.jpg header-only.bmp missing.gif fold
 done
 
 # Command-line errors: usage on standard error, nothing on standard output, status 2.
-while IFS= read -r line; do
-  eval "set -- $line"
-  out=$("$cli" "$@" 2> usage.err)
-  status=$?
-  expect_eq "'$line' status" "$status" 2
-  expect_eq "'$line' output" "$out" ""
-  grep -q "usage: quenlo-cli" usage.err || fail "'$line': no usage on standard error"
-done <<'CASES'
+expect_usage_errors "usage: quenlo-cli" <<'CASES'
 process
 process drawing.png --colour red
 process drawing.png --threshold
@@ -114,8 +99,4 @@ paint drawing.png
 
 CASES
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all quenlo-cli process checks passed"
+finish "quenlo-cli process"
