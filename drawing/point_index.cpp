@@ -7,7 +7,11 @@ namespace quenlo {
 namespace {
 
 constexpr std::int64_t kCellSize = 2;
-constexpr std::int64_t kBlockCells = 8;
+// Blocks are kBlockCells x kBlockCells cells; the flat table stores the cells block by block, so
+// that the cells of a block (and their entries) lie together in memory.
+constexpr std::int64_t kBlockShift = 3;
+constexpr std::int64_t kBlockCells = std::int64_t{1} << kBlockShift;
+constexpr std::int64_t kCellsPerBlock = kBlockCells * kBlockCells;
 // A square covering at most this many cells is scanned by collecting its few records and
 // sorting them; a larger one by repeated "next record in list order" searches.
 constexpr std::int64_t kCollectCells = 4;
@@ -81,15 +85,19 @@ void PointIndex::BuildCells() {
     minCellY_ = std::min(minCellY_, CellCoordinate(p.y));
     maxCellY_ = std::max(maxCellY_, CellCoordinate(p.y));
   }
-  // Both spans are below 2^31 cells, so their product fits in 64 bits.
-  const std::int64_t boxCells = (maxCellX_ - minCellX_ + 1) * (maxCellY_ - minCellY_ + 1);
+  // The flat table covers whole blocks over the bounding box; both spans are below 2^31
+  // cells, so the count fits in 64 bits.
+  blocksPerRow_ = ((maxCellX_ - minCellX_) >> kBlockShift) + 1;
+  const std::int64_t blockRows = ((maxCellY_ - minCellY_) >> kBlockShift) + 1;
+  const std::int64_t tableCells = blocksPerRow_ * blockRows * kCellsPerBlock;
   denseCells_ =
-      boxCells <= kDenseCellsPerRecord * static_cast<std::int64_t>(count) + kDenseCellsSlack;
+      tableCells <= kDenseCellsPerRecord * static_cast<std::int64_t>(count) + kDenseCellsSlack &&
+      tableCells < std::numeric_limits<std::int32_t>::max();
 
   cellOfRecord_.resize(count);
   std::size_t cellCount = 0;
   if (denseCells_) {
-    cellCount = static_cast<std::size_t>(boxCells);
+    cellCount = static_cast<std::size_t>(tableCells);
     for (std::size_t i = 0; i < count; ++i) {
       cellOfRecord_[i] = static_cast<std::uint32_t>(
           CellId(CellCoordinate(points_[i].x), CellCoordinate(points_[i].y)));
@@ -121,25 +129,14 @@ void PointIndex::BuildCells() {
   }
 
   if (!denseCells_) return;
-  blocksPerRow_ = (maxCellX_ - minCellX_) / kBlockCells + 1;
-  const std::int64_t blockRows = (maxCellY_ - minCellY_) / kBlockCells + 1;
-  blocks_.assign(static_cast<std::size_t>(blocksPerRow_ * blockRows), Block{0, kNoHandle, 0});
-  blockOfRecord_.resize(count);
+  blocks_.assign(cellCount / kCellsPerBlock, Block{0, kNoHandle, 0});
   for (std::size_t i = 0; i < count; ++i) {
-    blockOfRecord_[i] = static_cast<std::uint32_t>(BlockOfCell(cellOfRecord_[i]));
-    Block& block = blocks_[blockOfRecord_[i]];
+    Block& block = blocks_[cellOfRecord_[i] / kCellsPerBlock];
     const auto handle = static_cast<std::uint32_t>(i + 1);
     ++block.count;
     block.minHandle = std::min(block.minHandle, handle);
     block.maxHandle = std::max(block.maxHandle, handle);
   }
-}
-
-std::size_t PointIndex::BlockOfCell(std::uint32_t cell) const {
-  const std::int64_t rowLength = maxCellX_ - minCellX_ + 1;
-  const std::int64_t x = cell % rowLength;
-  const std::int64_t y = cell / rowLength;
-  return static_cast<std::size_t>((y / kBlockCells) * blocksPerRow_ + x / kBlockCells);
 }
 
 void PointIndex::Remove(std::size_t handle) {
@@ -157,13 +154,18 @@ void PointIndex::Remove(std::size_t handle) {
                               [](const Entry& entry, std::size_t h) { return entry.handle < h; });
   for (; e + 1 != end; ++e) e[0] = e[1];
   --cell.count;
-  if (denseCells_) --blocks_[blockOfRecord_[handle - 1]].count;
+  if (denseCells_) --blocks_[cellId / kCellsPerBlock].count;
+}
+
+inline std::int64_t PointIndex::DenseCellId(std::int64_t cellX, std::int64_t cellY) const {
+  const std::int64_t x = cellX - minCellX_;
+  const std::int64_t y = cellY - minCellY_;
+  return ((y >> kBlockShift) * blocksPerRow_ + (x >> kBlockShift)) * kCellsPerBlock +
+         ((y & (kBlockCells - 1)) << kBlockShift) + (x & (kBlockCells - 1));
 }
 
 std::int64_t PointIndex::CellId(std::int64_t cellX, std::int64_t cellY) const {
-  if (denseCells_) {
-    return (cellY - minCellY_) * (maxCellX_ - minCellX_ + 1) + (cellX - minCellX_);
-  }
+  if (denseCells_) return DenseCellId(cellX, cellY);
   const auto found = sparseCellIds_.find(CellKey(cellX, cellY));
   return found == sparseCellIds_.end() ? kNoCell : found->second;
 }
@@ -180,11 +182,9 @@ template <class Visit>
 void PointIndex::ForEachCell(const CellRange& range, Visit visit) const {
   if (range.Empty()) return;
   if (denseCells_) {
-    const std::int64_t rowLength = maxCellX_ - minCellX_ + 1;
     for (std::int64_t cellY = range.firstY; cellY <= range.lastY; ++cellY) {
-      const std::int64_t rowStart = (cellY - minCellY_) * rowLength - minCellX_;
-      for (std::int64_t id = rowStart + range.firstX; id <= rowStart + range.lastX; ++id) {
-        const Cell& cell = cells_[id];
+      for (std::int64_t cellX = range.firstX; cellX <= range.lastX; ++cellX) {
+        const Cell& cell = cells_[static_cast<std::size_t>(DenseCellId(cellX, cellY))];
         if (cell.count == 0) continue;
         visit(entries_.data() + cell.begin, entries_.data() + cell.begin + cell.count);
       }
@@ -222,10 +222,9 @@ std::size_t PointIndex::FirstInSquareAfter(std::int32_t cx, std::int32_t cy, std
     return best == kNoHandle ? 0 : best;
   }
   if (range.Empty()) return 0;
-  const std::int64_t rowLength = maxCellX_ - minCellX_ + 1;
   ForEachPosition(
-      (range.firstX - minCellX_) / kBlockCells, (range.lastX - minCellX_) / kBlockCells,
-      (range.firstY - minCellY_) / kBlockCells, (range.lastY - minCellY_) / kBlockCells,
+      (range.firstX - minCellX_) >> kBlockShift, (range.lastX - minCellX_) >> kBlockShift,
+      (range.firstY - minCellY_) >> kBlockShift, (range.lastY - minCellY_) >> kBlockShift,
       columnsFirst_, [&](std::int64_t blockX, std::int64_t blockY) {
         Block& block = blocks_[static_cast<std::size_t>(blockY * blocksPerRow_ + blockX)];
         if (block.count == 0 || block.minHandle >= best || block.maxHandle <= after) return;
@@ -246,7 +245,7 @@ std::size_t PointIndex::FirstInSquareAfter(std::int32_t cx, std::int32_t cy, std
         ForEachPosition(firstX, lastX, firstY, lastY, columnsFirst_,
                         [&](std::int64_t cellX, std::int64_t cellY) {
                           const Cell& cell =
-                              cells_[(cellY - minCellY_) * rowLength + (cellX - minCellX_)];
+                              cells_[static_cast<std::size_t>(DenseCellId(cellX, cellY))];
                           if (cell.count == 0) return;
                           const Entry* const begin = entries_.data() + cell.begin;
                           const Entry* const end = begin + cell.count;

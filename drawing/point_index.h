@@ -3,7 +3,7 @@
 // It holds a copy of a point list and answers the planner's and tracer's questions with exactly
 // the results of the linear reference (window_scan.h, stroke_steps.h), without looking at every
 // remaining record:
-//   - records are kept in a grid of 4 x 4 pixel cells; each cell lists its remaining records in
+//   - records are kept in a grid of 2 x 2 pixel cells; each cell lists its remaining records in
 //     list order, so a window scan can visit the records inside its square in list order;
 //     blocks of 8 x 8 cells keep bounds of their records' list positions, so that the search
 //     for the next record in list order passes over whole blocks;
@@ -84,7 +84,7 @@ class PointIndex {
   void BuildCells();
   CellRange CellsAround(std::int32_t cx, std::int32_t cy, std::int64_t radius) const;
   std::int64_t CellId(std::int64_t cellX, std::int64_t cellY) const;
-  std::size_t BlockOfCell(std::uint32_t cell) const;
+  std::int64_t DenseCellId(std::int64_t cellX, std::int64_t cellY) const;
   // Calls visit(const Entry* begin, const Entry* end) for every non-empty cell of the range.
   template <class Visit>
   void ForEachCell(const CellRange& range, Visit visit) const;
@@ -105,12 +105,11 @@ class PointIndex {
   std::int64_t minCellY_ = 0;
   std::int64_t maxCellX_ = -1;
   std::int64_t maxCellY_ = -1;
-  // The flat table: cell id = (cellY - minCellY_) * row length + (cellX - minCellX_); else a
-  // hash table of the occupied cells.
+  // The flat table over the bounding box, block by block (CellId), or else a hash table of the
+  // occupied cells.
   bool denseCells_ = true;
   std::unordered_map<std::uint64_t, std::uint32_t> sparseCellIds_;
   std::vector<Block> blocks_;
-  std::vector<std::uint32_t> blockOfRecord_;
   std::int64_t blocksPerRow_ = 0;
   // Searches go through cells column by column when the list is mostly in column order (as
   // point extraction in column order makes it), else row by row: the record first in list
