@@ -40,41 +40,32 @@ UINT MenuItemOfMode(PreviewViewMode mode) {
 }
 
 // A 24-bit uncompressed BMP file as handed out by the canvas, checked before its pixels are
-// given to GDI.
+// given to GDI. The header is copied out: inside the file it lies at an unaligned offset.
 struct DibView {
-  const BITMAPINFO* info = nullptr;
+  BITMAPINFO info{};
   const void* bits = nullptr;
-  LONG width = 0;
-  LONG height = 0;
 };
-
-template <typename T>
-T ReadLittleEndian(const PictureBytes& bytes, std::size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
 
 bool ViewDib(const PictureBytes& bytes, DibView& view) {
   constexpr std::size_t kFileHeaderSize = 14;
   constexpr std::size_t kInfoHeaderEnd = kFileHeaderSize + sizeof(BITMAPINFOHEADER);
   if (bytes.size() < kInfoHeaderEnd || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  const auto pixelOffset = ReadLittleEndian<std::uint32_t>(bytes, 10);
-  const auto& header = *reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data() + kFileHeaderSize);
+  std::uint32_t pixelOffset;
+  std::memcpy(&pixelOffset, bytes.data() + 10, sizeof pixelOffset);
+  BITMAPINFOHEADER& header = view.info.bmiHeader;
+  std::memcpy(&header, bytes.data() + kFileHeaderSize, sizeof header);
   if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biBitCount != 24 ||
       header.biCompression != BI_RGB || header.biWidth <= 0 || header.biHeight <= 0) {
     return false;
   }
+  header.biSize = sizeof header;  // only the fields of the 40-byte header are used
   const std::uint64_t stride = (std::uint64_t{24} * header.biWidth + 31) / 32 * 4;
   const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(header.biHeight);
   if (pixelOffset < kInfoHeaderEnd || pixelOffset > bytes.size() ||
       pixelBytes > bytes.size() - pixelOffset) {
     return false;
   }
-  view.info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + kFileHeaderSize);
   view.bits = bytes.data() + pixelOffset;
-  view.width = header.biWidth;
-  view.height = header.biHeight;
   return true;
 }
 
@@ -383,11 +374,14 @@ void PreviewWindow::OnPaint() {
   FillRect(target, &client, GetSysColorBrush(COLOR_BTNFACE));
   DibView dib;
   if (ViewDib(picture_, dib)) {
-    const PictureRect place = PictureRectangle(viewMode_, width, height, dib.width, dib.height);
+    const LONG pictureWidth = dib.info.bmiHeader.biWidth;
+    const LONG pictureHeight = dib.info.bmiHeader.biHeight;
+    const PictureRect place =
+        PictureRectangle(viewMode_, width, height, pictureWidth, pictureHeight);
     SetStretchBltMode(target, HALFTONE);
     SetBrushOrgEx(target, 0, 0, nullptr);
-    StretchDIBits(target, place.left, place.top, place.width, place.height, 0, 0, dib.width,
-                  dib.height, dib.bits, dib.info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(target, place.left, place.top, place.width, place.height, 0, 0, pictureWidth,
+                  pictureHeight, dib.bits, &dib.info, DIB_RGB_COLORS, SRCCOPY);
   }
   if (buffer.Ready()) BitBlt(paint.Dc(), 0, 0, width, height, buffer.Dc(), 0, 0, SRCCOPY);
 }

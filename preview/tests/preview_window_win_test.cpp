@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "imaging/tests/ascii_picture.h"
+
 namespace quenlo {
 namespace {
 
@@ -38,7 +40,7 @@ SIZE OuterSizeOf(HWND window) {
   return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
-class PreviewWindowTest : public testing::Test {
+class PreviewWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
@@ -247,6 +249,35 @@ TEST_F(PreviewWindowTest, DoubleClickMaximisesAndRestores) {
   RECT after;
   GetWindowRect(window_, &after);
   EXPECT_TRUE(EqualRect(&before, &after));
+}
+
+TEST_F(PreviewWindowTest, PaintsThePictureByViewMode) {
+  // A black 40 x 30 picture in a client area far larger than it.
+  Canvas canvas(40, 30);
+  canvas.SetPicture(testing::PictureFromAscii(std::vector<std::string>(30, std::string(40, '#'))));
+  preview_.Mirror(canvas);
+  ShowAndPump();
+  SetOuterSize(300, 200);
+  RECT client;
+  GetClientRect(window_, &client);
+  const POINT centre{client.right / 2, client.bottom / 2};
+  const COLORREF background = GetSysColor(COLOR_BTNFACE);
+  struct Case {
+    UINT item;
+    COLORREF atCorner, atCentre;
+  } cases[] = {
+      {PreviewWindow::kMenuCentred, background, RGB(0, 0, 0)},
+      {PreviewWindow::kMenuTopLeft, RGB(0, 0, 0), background},
+      {PreviewWindow::kMenuStretched, RGB(0, 0, 0), RGB(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    Command(c.item);
+    UpdateWindow(window_);
+    HDC dc = GetDC(window_);
+    EXPECT_EQ(GetPixel(dc, 2, 2), c.atCorner) << c.item;
+    EXPECT_EQ(GetPixel(dc, centre.x, centre.y), c.atCentre) << c.item;
+    ReleaseDC(window_, dc);
+  }
 }
 
 // Reads the popup menu's place from inside its modal loop, then closes it.
