@@ -7,14 +7,17 @@
 //   wait WINDOW [SECONDS]         waits for the window; prints its caption
 //   close WINDOW [SECONDS]        as wait, then asks the window to close (WM_CLOSE)
 //   gone WINDOW [SECONDS]         waits until no window matches
-//   controls WINDOW [SECONDS]     prints one line per child window: id, class, text
+//   controls WINDOW [SECONDS]     prints one line per child window: id, class, "enabled" or
+//                                 "disabled", text
 //   text WINDOW ID [SECONDS]      prints the text of the child window with control id ID
 //   wait-text WINDOW ID PART [SECONDS]
 //                                 waits until that text contains PART; prints the text
 //   set-text WINDOW ID TEXT       replaces that control's text
+//   type WINDOW ID TEXT           sends TEXT to that control as typed characters (WM_CHAR)
 //   click WINDOW ID               clicks that button (check boxes toggle)
 //   checked WINDOW ID             prints 1 when that check box or radio button is ticked, else 0
-//   where WINDOW                  prints the client area's screen position and size: X Y W H
+//   where WINDOW                  prints the client area's screen position and size, then the
+//                                 window's outer size: X Y W H OUTER_W OUTER_H
 //   cursor X Y                    puts the mouse cursor at screen position X,Y
 //   hold-keys [SECONDS]           registers F5, Home, End, PageUp and PageDown as hotkeys of a
 //                                 hidden window "quenlo-probe hotkeys", prints how many it got,
@@ -23,6 +26,9 @@
 //
 // The probe is DPI aware: positions are physical pixels, as the program's own are.
 #include <windows.h>
+// after <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -98,7 +104,8 @@ void PrintUtf8(const std::wstring& text) {
 BOOL CALLBACK PrintChild(HWND child, LPARAM) {
   wchar_t className[128] = {};
   GetClassNameW(child, className, 128);
-  PrintUtf8(std::to_wstring(GetDlgCtrlID(child)) + L"\t" + className + L"\t" + TextOf(child));
+  PrintUtf8(std::to_wstring(GetDlgCtrlID(child)) + L"\t" + className + L"\t" +
+            (IsWindowEnabled(child) ? L"enabled" : L"disabled") + L"\t" + TextOf(child));
   return TRUE;
 }
 
@@ -139,7 +146,7 @@ int Usage() {
   std::fputs(
       "usage: quenlo-probe wait|close|gone|controls WINDOW [SECONDS]\n"
       "       quenlo-probe text WINDOW ID [SECONDS] | wait-text WINDOW ID PART [SECONDS]\n"
-      "       quenlo-probe set-text WINDOW ID TEXT | click WINDOW ID | checked WINDOW ID\n"
+      "       quenlo-probe set-text|type WINDOW ID TEXT | click|checked WINDOW ID\n"
       "       quenlo-probe where WINDOW | cursor X Y | hold-keys [SECONDS]\n",
       stderr);
   return 2;
@@ -149,6 +156,8 @@ int Usage() {
 
 int wmain(int argc, wchar_t** argv) {
   SetProcessDPIAware();
+  // Texts are printed as they are: a "\r\n" inside a control's text stays "\r\n".
+  _setmode(_fileno(stdout), _O_BINARY);
   if (argc < 2) return Usage();
   const std::wstring command = argv[1];
   auto secondsAt = [&](int index) { return argc > index ? _wtof(argv[index]) : 30.0; };
@@ -165,10 +174,16 @@ int wmain(int argc, wchar_t** argv) {
     return PollFor(secondsAt(3), [&] { return FindByCaption(windowText) == nullptr; }) ? 0 : 1;
   }
   const bool takesId = command == L"text" || command == L"wait-text" || command == L"set-text" ||
-                       command == L"click" || command == L"checked";
+                       command == L"type" || command == L"click" || command == L"checked";
   if (takesId && argc < 4) return Usage();
-  const double seconds = takesId ? (command == L"wait-text" ? secondsAt(5) : secondsAt(4))
-                                 : (command == L"where" ? 0.0 : secondsAt(3));
+  double seconds = secondsAt(3);  // wait, close, controls
+  if (command == L"where") seconds = 0;
+  if (command == L"text") seconds = secondsAt(4);
+  if (command == L"wait-text") seconds = secondsAt(5);
+  if (command == L"set-text" || command == L"type" || command == L"click" ||
+      command == L"checked") {
+    seconds = 10;
+  }
   const HWND window = WaitForWindow(windowText, seconds);
   if (!window) return 1;
 
@@ -182,11 +197,13 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"where") {
-    RECT client = {};
+    RECT client = {}, outer = {};
     POINT origin = {0, 0};
     GetClientRect(window, &client);
+    GetWindowRect(window, &outer);
     ClientToScreen(window, &origin);
-    std::printf("%ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+    std::printf("%ld %ld %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom,
+                outer.right - outer.left, outer.bottom - outer.top);
     return 0;
   }
   if (!takesId) return Usage();
@@ -213,6 +230,14 @@ int wmain(int argc, wchar_t** argv) {
                                SMTO_ABORTIFHUNG, 5000, &result)
                ? 0
                : 1;
+  }
+  if (command == L"type") {
+    if (argc < 5) return Usage();
+    for (const wchar_t* character = argv[4]; *character; ++character) {
+      DWORD_PTR result = 0;
+      SendMessageTimeoutW(control, WM_CHAR, *character, 1, SMTO_ABORTIFHUNG, 5000, &result);
+    }
+    return 0;
   }
   if (command == L"click") return PostMessageW(control, BM_CLICK, 0, 0) ? 0 : 1;
   if (command == L"checked") {

@@ -20,11 +20,14 @@
 //               saved FILE     after each save
 //               move X Y [hw]  with --log-moves: every mouse move ("hw": from the mouse or the
 //                              display server rather than from a program)
+//               follow X Y     with --log-moves and --witness: each position the pen follows
+//               gap X Y        a witness lost track of the positions before X,Y (screen)
 //     --witness  records exactly what programs ask for: the pen follows only cursor positions
-//                set by programs (SetCursorPos, injected input) and presses and releases land
-//                where the pen is. Under Wine on X, every cursor move a program makes comes
-//                back a little later as a hardware move from the X server; a late one can put
-//                the cursor, and so the next press, back where it was. Tests of the drawing
+//                set by programs (SetCursorPos, injected input), each of them even when the
+//                window system merged their move messages or a press came first, and presses
+//                and releases land where the pen is. Under Wine on X, every cursor move a program
+//                makes comes back a little later as a hardware move from the X server; a late one
+//                can put the cursor, and so the next press, back where it was. Tests of the drawing
 //                run use this mode; a user drawing by hand uses the default.
 #include <windows.h>
 #include <windowsx.h>
@@ -44,6 +47,7 @@ constexpr wchar_t kCaption[] = L"Quenlo Sketchpad";
 constexpr UINT kSaveRequest = WM_APP + 1;
 constexpr std::uint32_t kWhitePixel = 0x00FFFFFF;
 constexpr std::uint32_t kBlackPixel = 0x00000000;
+constexpr int kMoveHistory = 64;  // the most GetMouseMovePointsEx gives
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 struct Options {
@@ -254,6 +258,7 @@ class Sketchpad {
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     switch (message) {
       case WM_LBUTTONDOWN: {
+        if (options_.witness) FollowProgramMoves(window, x, y);
         const POINT at = options_.witness ? pen_ : POINT{x, y};
         SetCapture(window);
         penDown_ = true;
@@ -265,11 +270,15 @@ class Sketchpad {
       }
       case WM_MOUSEMOVE:
         if (options_.logMoves) log_.Write("move %d %d%s", x, y, FromHardware() ? " hw" : "");
-        if (options_.witness && FromHardware()) return 0;
+        if (options_.witness) {
+          if (!FromHardware()) FollowProgramMoves(window, x, y);
+          return 0;
+        }
         if (penDown_) DrawTo(x, y);
         pen_ = {x, y};
         return 0;
       case WM_LBUTTONUP: {
+        if (options_.witness) FollowProgramMoves(window, x, y);
         const POINT at = options_.witness ? pen_ : POINT{x, y};
         if (penDown_) {
           DrawTo(at.x, at.y);
@@ -312,6 +321,43 @@ class Sketchpad {
   static bool FromHardware() {
     INPUT_MESSAGE_SOURCE source = {};
     return GetCurrentInputMessageSource(&source) && source.originId == IMO_HARDWARE;
+  }
+
+  // A witness takes every cursor position a program set since the last one it followed from
+  // the window system's record of recent mouse moves: moves that arrive while this thread is
+  // busy are merged into one message, and a pencil that drew straight to the newest position
+  // would cut corners the program did not cut.
+  void FollowProgramMoves(HWND window, int x, int y) {
+    POINT now = {x, y};
+    ClientToScreen(window, &now);
+    if (followed_ && now.x == lastFollowed_.x && now.y == lastFollowed_.y) return;
+    std::vector<POINT> path;
+    if (followed_) {
+      MOUSEMOVEPOINT query = {};
+      query.x = now.x;
+      query.y = now.y;
+      MOUSEMOVEPOINT history[kMoveHistory] = {};
+      const int count = GetMouseMovePointsEx(sizeof query, &query, history, kMoveHistory,
+                                             GMMP_USE_DISPLAY_POINTS);
+      int lastIndex = -1;
+      for (int i = 1; i < count && history[i].time != 0; ++i) {
+        if (history[i].x == lastFollowed_.x && history[i].y == lastFollowed_.y) {
+          lastIndex = i;
+          break;
+        }
+      }
+      for (int i = lastIndex - 1; i >= 1; --i) path.push_back({history[i].x, history[i].y});
+      if (lastIndex < 0) log_.Write("gap %ld %ld", now.x, now.y);  // fell too far behind
+    }
+    path.push_back(now);
+    for (POINT point : path) {
+      ScreenToClient(window, &point);
+      if (options_.logMoves) log_.Write("follow %ld %ld", point.x, point.y);
+      if (penDown_) DrawTo(point.x, point.y);
+      pen_ = point;
+    }
+    lastFollowed_ = now;
+    followed_ = true;
   }
 
   void DrawTo(int x, int y) {
@@ -371,6 +417,8 @@ class Sketchpad {
   bool penDown_ = false;
   POINT pen_ = {0, 0};         // the last position the pen followed
   RECT dirty_ = {0, 0, 0, 0};  // changed and not yet shown
+  bool followed_ = false;      // a witness has followed a position: lastFollowed_ (screen)
+  POINT lastFollowed_ = {0, 0};
   POINT last_ = {0, 0};
 };
 

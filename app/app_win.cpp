@@ -1,0 +1,127 @@
+#include "app/app_win.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "app/status_text.h"
+
+namespace quenlo {
+namespace {
+
+constexpr wchar_t kBoxCaption[] = L"信息：";
+constexpr wchar_t kNoticeText[] = L"本软件用于学习请勿拿去非法售卖。";
+constexpr wchar_t kHotkeyFailureText[] = L"抱歉，注册热键失败，不能使用该软件";
+// The hotkey's identifier: the label that receives it.
+constexpr int kHotkeyId = kHotkeyLabel;
+
+// The maker's web page, a build setting (QUENLO_WEB_PAGE); empty skips the step.
+#ifndef QUENLO_WEB_PAGE
+#define QUENLO_WEB_PAGE L""
+#endif
+constexpr wchar_t kWebPage[] = QUENLO_WEB_PAGE;
+
+}  // namespace
+
+App::App() = default;
+
+App::~App() { ShutDown(); }
+
+int App::Run(HINSTANCE instance, int showCommand) {
+  InitialiseWindowFramework();
+  BuildGlobalState();
+  // The skin library is loaded here, before any window exists.
+  mainWindow_ = std::make_unique<MainWindow>(state_);
+  int exitCode = 0;
+  if (mainWindow_->Create(instance, showCommand)) {
+    if (OnMainWindowCreated()) {
+      exitCode = RunMessageLoop();
+    } else {
+      DestroyWindow(mainWindow_->Handle());
+    }
+  }
+  ShutDown();
+  return exitCode;
+}
+
+void App::InitialiseWindowFramework() {
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
+void App::BuildGlobalState() {
+  EmptyPointList(state_.points);
+  state_.hotkeyName.clear();
+  drawing_ = DrawingState();
+  delayTimer_ = std::make_unique<PrecisionTimer>();
+}
+
+bool App::OnMainWindowCreated() {
+  // The skin is attached here, as the first step.
+  ShowNotice();
+  OpenWebPage();
+  if (!RegisterDrawingHotkey()) {
+    ShowHotkeyFailure();
+    return false;
+  }
+  AppendHotkeyToCaption();
+  StartDrawingRun();
+  // The preview window is loaded and placed, and the drop target registered, here.
+  mainWindow_->ShowFirstPicture();
+  mainWindow_->RefreshStatus();
+  return true;
+}
+
+void App::ShowNotice() { MessageBoxW(nullptr, kNoticeText, kBoxCaption, MB_OK | MB_TASKMODAL); }
+
+void App::OpenWebPage() {
+  if (kWebPage[0] == L'\0') return;
+  ShellExecuteW(nullptr, L"open", kWebPage, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool App::RegisterDrawingHotkey() {
+  for (const HotkeyCandidate& candidate : kHotkeyCandidates) {
+    state_.hotkeyName = candidate.name;
+    if (RegisterHotKey(mainWindow_->Handle(), kHotkeyId, 0, candidate.virtualKey)) return true;
+  }
+  return false;
+}
+
+void App::AppendHotkeyToCaption() {
+  const HWND window = mainWindow_->Handle();
+  wchar_t caption[256] = {};
+  GetWindowTextW(window, caption, 256);
+  const std::string suffix = CaptionWithHotkey("", state_.hotkeyName);
+  SetWindowTextW(window, (caption + WideFromUtf8(suffix)).c_str());
+}
+
+void App::ShowHotkeyFailure() {
+  MessageBoxW(mainWindow_->Handle(), kHotkeyFailureText, kBoxCaption,
+              MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+void App::StartDrawingRun() {
+  MainWindow* window = mainWindow_.get();
+  desktop_ =
+      std::make_unique<WindowsDesktop>(*delayTimer_, [window] { return window->Control(kLogBox); });
+  drawingRun_ = std::make_unique<DrawingRun>(*desktop_, drawing_, state_.points, state_.hotkeyName,
+                                             [window] { return window->ControlText(kDelayBox); });
+  mainWindow_->AttachDrawingRun(drawingRun_.get());
+}
+
+void App::ShutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  // A run cannot outlive the message loop, but the left button must never stay down.
+  if (drawing_.isDrawing != 0) mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  if (mainWindow_) mainWindow_->AttachDrawingRun(nullptr);
+  drawingRun_.reset();
+  desktop_.reset();
+  mainWindow_.reset();
+  EmptyPointList(state_.points);
+  state_.hotkeyName.clear();
+  // The skin module is released here (its library stays mapped until the process ends).
+  drawing_.drawOrigin = ScreenPoint();
+  delayTimer_.reset();  // cancels and closes the waitable timer
+}
+
+}  // namespace quenlo

@@ -1,0 +1,471 @@
+#include "app/main_window_win.h"
+
+#include <commctrl.h>
+
+#include <exception>
+#include <iterator>
+
+#include "app/dpi_win.h"
+#include "app/number_box_win.h"
+#include "app/status_text.h"
+#include "base/whole_number.h"
+#include "drawing/desktop_win.h"
+#include "drawing/precision_timer_win.h"
+#include "imaging/picture_operations.h"
+
+// The decorative picture of 图片框1 (app/resources/illustration.jpg).
+extern const unsigned char kIllustrationJpeg[];
+extern const std::size_t kIllustrationJpeg_size;
+
+namespace quenlo {
+namespace {
+
+constexpr wchar_t kMainWindowClass[] = L"QuenloMainWindow";
+constexpr DWORD kMainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// Texts whose glyphs the control font must have.
+constexpr wchar_t kFontSample[] = L"该图有黑点絵を広げる画像を読み込むプロセスの設定";
+constexpr DWORD kPaintReadyTimeout = 1000;  // ms that "絵を広げる" waits for the paint program
+
+enum class Kind {
+  kLogBox,
+  kNumberBox,
+  kButton,
+  kDisabledButton,
+  kGroup,
+  kLabel,
+  kOrderList,
+  kCheckBox,
+  kRadioButton,
+  kIllustration,
+  kCanvas,
+};
+
+// One control of the form: where it sits inside its parent (a group box or the window
+// itself), at 96 DPI.
+struct ControlLayout {
+  int id;
+  Kind kind;
+  const wchar_t* text;
+  int parent;  // 0: the window; else a group box's id
+  int left, top, width, height;
+  int maxLength = 0;    // number boxes: 0 = no limit
+  bool ticked = false;  // check boxes and radio buttons
+  bool firstOfGroup = false;
+};
+
+// In creation order: the group boxes come after the controls they frame so that they are
+// painted beneath them.
+const ControlLayout kLayout[] = {
+    {kLogBox, Kind::kLogBox, L"", 0, 0, 0, 192, 312},
+    {kOpenPaintButton, Kind::kButton, L"絵を広げる", 0, 205, 8, 64, 32},
+    {kLoadButton, Kind::kButton, L"画像を読み込む", 0, 296, 8, 64, 32},
+    {kHotkeyLabel, Kind::kLabel, L"连线偏移", kProcessGroup, 11, 24, 56, 16},
+    {kConnectOffsetBox, Kind::kNumberBox, L"1", kProcessGroup, 16, 43, 48, 16, 2},
+    {kOrderList, Kind::kOrderList, L"", kProcessGroup, 13, 70, 56, 20},
+    {kNearestLabel, Kind::kLabel, L"就近偏移", kProcessGroup, 8, 98, 64, 16},
+    {kNearestOffsetBox, Kind::kNumberBox, L"40", kProcessGroup, 10, 117, 59, 16},
+    {kDelayLabel, Kind::kLabel, L"延时(纳秒)", kProcessGroup, 9, 146, 64, 16},
+    {kDelayBox, Kind::kNumberBox, L"1", kProcessGroup, 8, 166, 59, 16},
+    {kStraightLinesBox, Kind::kCheckBox, L"直线优化", kProcessGroup, 6, 189, 70, 24, 0, true},
+    {kRowsRadio, Kind::kRadioButton, L"上下", kRoadmapGroup, 13, 24, 56, 24, 0, false, true},
+    {kColumnsRadio, Kind::kRadioButton, L"左右", kRoadmapGroup, 13, 48, 59, 24, 0, true},
+    {kThresholdLabel, Kind::kLabel, L"黑白阈值", kRoadmapGroup, 12, 79, 56, 16},
+    {kThresholdBox, Kind::kNumberBox, L"150", kRoadmapGroup, 17, 98, 48, 16, 3},
+    {kStrengthLabel, Kind::kLabel, L"消点强度", kRoadmapGroup, 11, 119, 56, 16},
+    {kStrengthBox, Kind::kNumberBox, L"0", kRoadmapGroup, 16, 138, 48, 16, 3},
+    {kBlackWhiteButton, Kind::kButton, L"黑白", kRoadmapGroup, 11, 157, 60, 30},
+    {kInvertButton, Kind::kButton, L"反色", kRoadmapGroup, 11, 192, 60, 30},
+    {kThinButton, Kind::kButton, L"细化", kRoadmapGroup, 11, 227, 60, 30},
+    {kProcessGroup, Kind::kGroup, L"プロセスの設定", 0, 198, 49, 80, 221},
+    {kRoadmapGroup, Kind::kGroup, L"ロードマップの設定", 0, 288, 48, 80, 264},
+    {kPreviewBox, Kind::kCheckBox, L"显示预览", 0, 203, 280, 80, 24},
+    {kRandomPointsButton, Kind::kDisabledButton, L"随机点", 0, 204, 324, 64, 24},
+    {kIllustration, Kind::kIllustration, L"", 0, 371, 2, 200, 304},
+    {kCanvasBox, Kind::kCanvas, L"", 0, 680, 144, 288, 288},
+};
+
+constexpr const wchar_t* kOrderItems[] = {L"顺序", L"倒序", L"近+顺", L"近+倒"};
+constexpr int kInitialOrder = 2;  // "近+顺"
+
+const ControlLayout* FindLayout(int id) {
+  for (const ControlLayout& layout : kLayout) {
+    if (layout.id == id) return &layout;
+  }
+  return nullptr;
+}
+
+// The control's place in the window's client area at 96 DPI.
+RECT PlaceInWindow(const ControlLayout& layout) {
+  int left = layout.left, top = layout.top;
+  if (const ControlLayout* group = layout.parent ? FindLayout(layout.parent) : nullptr) {
+    left += group->left;
+    top += group->top;
+  }
+  return RECT{left, top, left + layout.width, top + layout.height};
+}
+
+std::wstring WindowTextOf(HWND window) {
+  const int length = window ? GetWindowTextLengthW(window) : 0;
+  std::wstring text(length > 0 ? length + 1 : 0, L'\0');
+  if (length > 0) {
+    text.resize(GetWindowTextW(window, text.data(), length + 1));
+  }
+  return text;
+}
+
+std::string Utf8FromWide(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(size > 0 ? size : 0, '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                        nullptr, nullptr);
+  }
+  return utf8;
+}
+
+DecodedPicture DecodeIllustration() {
+  DecodedPicture picture;
+  DecodePicture(kIllustrationJpeg, kIllustrationJpeg_size, picture);
+  return picture;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppState& state)
+    : state_(state),
+      canvas_(kFormCanvasWidth, kFormCanvasHeight),
+      illustrationBox_(PictureBox::Fit::kStretched),
+      canvasBox_(PictureBox::Fit::kOwnSizeAtTopLeft) {}
+
+MainWindow::~MainWindow() {
+  if (window_) DestroyWindow(window_);
+  if (font_) DeleteObject(font_);
+}
+
+bool MainWindow::Create(HINSTANCE instance, int showCommand) {
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &MainWindow::Procedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  windowClass.lpszClassName = kMainWindowClass;
+  RegisterClassExW(&windowClass);
+
+  // Centred on the primary screen, at that screen's scaling.
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  dpi_ = DpiAtPoint(POINT{screenWidth / 2, screenHeight / 2});
+  const int width = ScaleForDpi(kOuterWidth, dpi_);
+  const int height = ScaleForDpi(kOuterHeight, dpi_);
+  window_ = CreateWindowExW(WS_EX_TOPMOST, kMainWindowClass, kCaption, kMainWindowStyle,
+                            (screenWidth - width) / 2, (screenHeight - height) / 2, width, height,
+                            nullptr, nullptr, instance, this);
+  if (!window_) return false;
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+  return true;
+}
+
+HWND MainWindow::Control(int id) const { return window_ ? GetDlgItem(window_, id) : nullptr; }
+
+void MainWindow::SetCanvasObserver(std::function<void(const Canvas&)> observer) {
+  canvasObserver_ = std::move(observer);
+}
+
+std::string MainWindow::ControlText(int id) const {
+  return Utf8FromWide(WindowTextOf(Control(id)));
+}
+
+std::int32_t MainWindow::ReadNumber(int id) const { return ReadWholeNumber(ControlText(id)); }
+
+bool MainWindow::IsTicked(int id) const {
+  const HWND control = Control(id);
+  return control && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+DrawSettings MainWindow::ReadDrawSettings() const {
+  DrawSettings settings;
+  settings.connectText = ControlText(kConnectOffsetBox);
+  const HWND order = Control(kOrderList);
+  settings.orderIndex = order ? static_cast<std::int32_t>(SendMessageW(order, CB_GETCURSEL, 0, 0))
+                              : -1;  // CB_ERR (-1) when nothing is selected
+  settings.nearestText = ControlText(kNearestOffsetBox);
+  settings.straightLines = IsTicked(kStraightLinesBox);
+  return settings;
+}
+
+ScanOrder MainWindow::LoadingScanOrder() {
+  return IsTicked(kRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
+}
+
+void MainWindow::RefreshStatus() {
+  if (const HWND log = Control(kLogBox)) {
+    SetWindowTextW(log, WideFromUtf8(StatusText(state_.points.size(), state_.hotkeyName)).c_str());
+  }
+  if (const HWND box = canvasBox_.Handle()) {
+    SetWindowPos(box, nullptr, 0, 0, canvas_.Width(), canvas_.Height(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  canvasBox_.Show(canvas_.Picture());
+  if (canvasObserver_) canvasObserver_(canvas_);
+}
+
+void MainWindow::ShowFirstPicture() {
+  quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kThresholdBox));
+}
+
+void MainWindow::OnBlackWhiteClicked() {
+  if (thinning_) return;
+  BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kThresholdBox), ReadNumber(kStrengthBox));
+  RefreshStatus();
+}
+
+void MainWindow::OnInvertClicked() {
+  if (thinning_) return;
+  InvertButton(canvas_, state_.points, ReadNumber(kStrengthBox));
+  RefreshStatus();
+}
+
+void MainWindow::OnThinClicked() {
+  // Thinning lets messages through after every row and column; a click that arrives then
+  // would start a thinning nested inside this one, on the picture this one is rewriting.
+  if (thinning_) return;
+  thinning_ = true;
+  ThinButton(canvas_, state_.points, [] { PumpPendingMessages(); });
+  thinning_ = false;
+  RefreshStatus();
+}
+
+void MainWindow::OnOpenPaintClicked() {
+  wchar_t commandLine[] = L"mspaint.exe";  // CreateProcessW may write into it
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return;  // no paint program: nothing to show
+  }
+  WaitForInputIdle(process.hProcess, kPaintReadyTimeout);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+void MainWindow::OnLoadClicked() {
+  // The picture file dialog and LoadPicture hook in here.
+}
+
+void MainWindow::OnPreviewBoxClicked() {
+  // The preview window's visibility follows the box's tick here.
+}
+
+LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<MainWindow*>(create->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (const std::exception&) {
+    // Out of memory in a picture operation: the event is dropped, the program goes on.
+    return 0;
+  }
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateControls();
+      return 0;
+    case WM_NCHITTEST: {
+      // The window's own background acts as its title bar: dragging it moves the window.
+      const LRESULT hit = DefWindowProcW(window_, message, wParam, lParam);
+      return hit == HTCLIENT ? HTCAPTION : hit;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // Labels, check boxes, radio buttons, group boxes and the read-only log box sit on the
+      // white background.
+      const auto dc = reinterpret_cast<HDC>(wParam);
+      SetBkColor(dc, RGB(255, 255, 255));
+      return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    }
+    case WM_COMMAND:
+      if (lParam != 0) OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_HOTKEY:
+      // The press is 标签1's event: it toggles the drawing run.
+      if (drawingRun_) {
+        drawingRun_->OnHotkeyPress([this] { return ReadDrawSettings(); });
+      }
+      return 0;
+    case WM_DPICHANGED: {
+      ApplyLayout(HIWORD(wParam));
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_CLOSE:
+      OnClosing();
+      DestroyWindow(window_);
+      return 0;
+    case WM_ENDSESSION:
+      // The process may end as soon as this returns: stop a run and let the button go now.
+      if (wParam) {
+        const bool drawing = drawingRun_ && drawingRun_->RunInProgress();
+        OnClosing();
+        if (drawing) mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+      }
+      return 0;
+    case WM_DESTROY:
+      OnClosing();
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      window_ = nullptr;
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void MainWindow::OnClosing() {
+  if (drawingRun_) drawingRun_->OnMainWindowClosing();
+}
+
+void MainWindow::OnCommand(int id, int notification) {
+  if (notification != BN_CLICKED) return;
+  switch (id) {
+    case kOpenPaintButton:
+      OnOpenPaintClicked();
+      break;
+    case kLoadButton:
+      OnLoadClicked();
+      break;
+    case kBlackWhiteButton:
+      OnBlackWhiteClicked();
+      break;
+    case kInvertButton:
+      OnInvertClicked();
+      break;
+    case kThinButton:
+      OnThinClicked();
+      break;
+    case kPreviewBox:
+      OnPreviewBoxClicked();
+      break;
+  }
+}
+
+void MainWindow::CreateControls() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  dpi_ = WindowDpi(window_);
+  for (const ControlLayout& layout : kLayout) {
+    const auto menuId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id));
+    const wchar_t* windowClass = WC_BUTTONW;
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD extendedStyle = 0;
+    switch (layout.kind) {
+      case Kind::kLogBox:
+        windowClass = WC_EDITW;
+        style |= ES_MULTILINE | ES_READONLY | ES_LEFT | ES_AUTOVSCROLL | WS_VSCROLL;
+        extendedStyle = WS_EX_CLIENTEDGE;
+        break;
+      case Kind::kNumberBox:
+        windowClass = WC_EDITW;
+        style |= ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP;
+        extendedStyle = WS_EX_CLIENTEDGE;
+        break;
+      case Kind::kButton:
+        style |= BS_PUSHBUTTON | WS_TABSTOP;
+        break;
+      case Kind::kDisabledButton:
+        style |= BS_PUSHBUTTON | WS_DISABLED;
+        break;
+      case Kind::kGroup:
+        style |= BS_GROUPBOX;
+        break;
+      case Kind::kLabel:
+        windowClass = WC_STATICW;
+        style |= SS_LEFT;
+        break;
+      case Kind::kOrderList:
+        windowClass = WC_COMBOBOXW;
+        style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+        break;
+      case Kind::kCheckBox:
+        style |= BS_AUTOCHECKBOX | WS_TABSTOP;
+        break;
+      case Kind::kRadioButton:
+        style |= BS_AUTORADIOBUTTON | (layout.firstOfGroup ? WS_GROUP | WS_TABSTOP : 0);
+        break;
+      case Kind::kIllustration:
+      case Kind::kCanvas: {
+        PictureBox& box = layout.kind == Kind::kCanvas ? canvasBox_ : illustrationBox_;
+        box.Create(window_, layout.id, RECT{0, 0, 0, 0});
+        continue;
+      }
+    }
+    const HWND control = CreateWindowExW(extendedStyle, windowClass, layout.text, style, 0, 0, 0, 0,
+                                         window_, menuId, instance, nullptr);
+    if (!control) continue;
+    if (layout.kind == Kind::kNumberBox) MakeNumberBox(control, layout.maxLength);
+    if (layout.kind == Kind::kCheckBox || layout.kind == Kind::kRadioButton) {
+      SendMessageW(control, BM_SETCHECK, layout.ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    if (layout.kind == Kind::kLogBox) {
+      SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // a long drawing log must not be cut
+    }
+    if (layout.kind == Kind::kOrderList) {
+      for (const wchar_t* item : kOrderItems) {
+        SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+      }
+      SendMessageW(control, CB_SETCURSEL, kInitialOrder, 0);
+    }
+  }
+  illustration_ = DecodeIllustration();
+  illustrationBox_.Show(illustration_);
+  canvasBox_.Show(canvas_.Picture());
+  ApplyLayout(dpi_);
+}
+
+void MainWindow::ApplyLayout(int dpi) {
+  dpi_ = dpi;
+  const HFONT font = CreateControlFont(dpi, kFontSample);
+  for (const ControlLayout& layout : kLayout) {
+    const HWND control = Control(layout.id);
+    if (!control) continue;
+    const RECT place = PlaceInWindow(layout);
+    int width = ScaleForDpi(layout.width, dpi);
+    int height = ScaleForDpi(layout.height, dpi);
+    if (layout.kind == Kind::kCanvas) {
+      // The canvas's size is its picture's size in pixels, at any scaling.
+      width = canvas_.Width();
+      height = canvas_.Height();
+    }
+    if (layout.kind == Kind::kOrderList) {
+      // A drop-down list's window height includes its open list; the closed box keeps the
+      // form's height.
+      SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - 6);
+      height += ScaleForDpi(120, dpi);
+    }
+    SetWindowPos(control, nullptr, ScaleForDpi(place.left, dpi), ScaleForDpi(place.top, dpi), width,
+                 height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (font_) DeleteObject(font_);
+  font_ = font;
+}
+
+}  // namespace quenlo

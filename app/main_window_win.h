@@ -1,0 +1,145 @@
+// MainWindow: the window the user works in. It holds every setting of the image pipeline and
+// of the drawing engine, the picture buttons, the log box that shows the status text and the
+// drawing log, a decorative picture, and, outside its visible area, the hidden canvas 画板1
+// that carries the working picture.
+//
+// Layout numbers are those of the form at 96 DPI; the window scales them, and its font, by
+// its monitor's DPI at creation and when it moves to a monitor of another DPI. The window is
+// 579 x 345 (outer, scaled), centred, always on top, white, with a fixed frame, a system menu
+// and a minimise button; dragging its background moves it; Esc and Enter do nothing.
+//
+// The window reads and writes the program's global state (the PointList and the hotkey's
+// name) through the AppState it is given, which must outlive it. Hotkey presses (WM_HOTKEY)
+// go to the attached DrawingRun; closing the window tells the run first, so that a run in
+// progress ends without touching the destroyed controls. The MainWindow object must outlive
+// the message loop: a run may still be unwinding inside a handler when the window is gone.
+// Nothing throws out of the window procedure.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/picture_box_win.h"
+#include "drawing/drawing_run.h"
+#include "imaging/canvas.h"
+#include "imaging/picture.h"
+#include "preview/picture_loading_win.h"
+
+namespace quenlo {
+
+// Control identifiers, also used by the end-to-end tests to find the controls.
+enum ControlId : int {
+  kConnectOffsetBox = 101,    // 编辑框1 "连线偏移"
+  kLogBox = 102,              // 编辑框2
+  kDelayBox = 103,            // 编辑框3 "延时(纳秒)"
+  kNearestOffsetBox = 104,    // 编辑框4 "就近偏移"
+  kThresholdBox = 105,        // 编辑框5 "黑白阈值"
+  kStrengthBox = 106,         // 编辑框6 "消点强度"
+  kOpenPaintButton = 201,     // 按钮_打开画图 "絵を広げる"
+  kLoadButton = 202,          // 按钮_载入 "画像を読み込む"
+  kBlackWhiteButton = 203,    // 按钮_黑白
+  kInvertButton = 204,        // 按钮_反色
+  kThinButton = 205,          // 按钮_细化
+  kRandomPointsButton = 206,  // 按钮1 "随机点", never enabled
+  kProcessGroup = 301,        // 分组框1
+  kRoadmapGroup = 302,        // 分组框2
+  kHotkeyLabel = 311,         // 标签1: receives the hotkey
+  kDelayLabel = 312,          // 标签2
+  kNearestLabel = 313,        // 标签3
+  kThresholdLabel = 314,      // 标签4
+  kStrengthLabel = 315,       // 标签5
+  kOrderList = 401,           // 组合框1
+  kStraightLinesBox = 501,    // 选择框1 "直线优化"
+  kPreviewBox = 502,          // 选择框2 "显示预览"
+  kRowsRadio = 601,           // 单选框1 "上下"
+  kColumnsRadio = 602,        // 单选框2 "左右"
+  kIllustration = 701,        // 图片框1
+  kCanvasBox = 702,           // 画板1
+};
+
+// The program's global state that the window shows and the picture operations rebuild.
+struct AppState {
+  PointList points;
+  std::string hotkeyName;  // UTF-8; empty until the hotkey is registered
+};
+
+class MainWindow : public PictureLoadingHost {
+ public:
+  static constexpr wchar_t kCaption[] = L"Quenlo - 支持拖入图片";
+  static constexpr int kOuterWidth = 579;
+  static constexpr int kOuterHeight = 345;
+
+  explicit MainWindow(AppState& state);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Creates the window with all its controls, centred on the screen, and shows it.
+  bool Create(HINSTANCE instance, int showCommand);
+  HWND Handle() const { return window_; }
+  HWND Control(int id) const;  // null once the window is gone
+
+  void AttachDrawingRun(DrawingRun* run) { drawingRun_ = run; }
+  // Called by RefreshStatus after the status text, with the canvas (the preview mirrors it).
+  void SetCanvasObserver(std::function<void(const Canvas&)> observer);
+
+  // Settings, read from the controls at the moment of the call.
+  std::string ControlText(int id) const;  // UTF-8
+  std::int32_t ReadNumber(int id) const;  // as atoi reads the box's text
+  DrawSettings ReadDrawSettings() const;
+  bool IsTicked(int id) const;
+
+  // PictureLoadingHost: what picture loading reads and changes.
+  Canvas& WorkingCanvas() override { return canvas_; }
+  PointList& Points() override { return state_.points; }
+  ScanOrder LoadingScanOrder() override;
+  std::int32_t Threshold() override { return ReadNumber(kThresholdBox); }
+  std::int32_t DotRemovalStrength() override { return ReadNumber(kStrengthBox); }
+  // Writes the status text into the log box, shows the canvas, tells the canvas observer.
+  void RefreshStatus() override;
+
+  // True while a thinning runs (its pump lets other events in): picture operations that
+  // arrive meanwhile are ignored.
+  bool PictureOperationInProgress() const { return thinning_; }
+
+  // Start-up's first picture on the canvas (the threshold comes from 编辑框5).
+  void ShowFirstPicture();
+
+  // The picture buttons; each ends with RefreshStatus.
+  void OnBlackWhiteClicked();
+  void OnInvertClicked();
+  void OnThinClicked();
+  // "絵を広げる": starts the paint program and waits at most 1000 ms until it takes input.
+  void OnOpenPaintClicked();
+  // "画像を読み込む" and "显示预览": the file dialog and the preview window take these over.
+  void OnLoadClicked();
+  void OnPreviewBoxClicked();
+
+ private:
+  struct Controls;
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  void ApplyLayout(int dpi);
+  void OnCommand(int id, int notification);
+  void OnClosing();
+
+  AppState& state_;
+  HWND window_ = nullptr;
+  int dpi_ = 96;
+  HFONT font_ = nullptr;
+  Canvas canvas_;
+  PictureBox illustrationBox_;
+  PictureBox canvasBox_;
+  DecodedPicture illustration_;
+  DrawingRun* drawingRun_ = nullptr;
+  std::function<void(const Canvas&)> canvasObserver_;
+  bool thinning_ = false;
+};
+
+}  // namespace quenlo

@@ -1,0 +1,187 @@
+# Shared parts of the end-to-end tests: sourced by each *_test.sh, which are run by CTest
+# under Wine with a display (scripts/headless.sh) as
+#   bash TEST.sh QUENLO.exe QUENLO-PROBE.exe SKETCHPAD.exe QUENLO-CLI.exe
+# Every wait polls for a condition with a limit; nothing relies on a fixed sleep alone.
+# For a closer look at a failure: QUENLO_E2E_KEEP=DIR keeps the test's files (drawings, logs)
+# there, and QUENLO_E2E_SKETCH_ARGS adds options to the practice canvas (e.g. --log-moves).
+set -u
+QUENLO=$1 PROBE=$2 SKETCHPAD=$3 CLI=$4
+TESTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+PYTHON=/usr/bin/python3
+WORK=$(mktemp -d /tmp/quenlo-e2e.XXXXXX)
+MAIN="Quenlo - 支持拖入图片"
+BOX="信息："
+NOTICE="本软件用于学习请勿拿去非法售卖。"
+# Control ids of the main window (app/main_window_win.h).
+LOG_BOX=102 DELAY_BOX=103 STRAIGHT_LINES=501 MESSAGE_TEXT=65535
+
+started_pids=()
+cleanup() {
+  local pid
+  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${started_pids[@]}"; do wait "$pid" 2>/dev/null; done
+  if [ -n "${QUENLO_E2E_KEEP:-}" ]; then mkdir -p "$QUENLO_E2E_KEEP" && cp -r "$WORK"/. "$QUENLO_E2E_KEEP"/; fi
+  rm -rf "$WORK"
+  if declare -F extra_cleanup >/dev/null; then extra_cleanup; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  if [ -s "${SKETCH_LOG:-}" ]; then
+    echo "practice canvas log (last lines):"
+    tail -n 5 "$SKETCH_LOG"
+  fi
+  if probe wait "Quenlo - " 0 >/dev/null; then
+    echo "log box (last lines):"
+    probe text "Quenlo - " $LOG_BOX 2 | tail -n 5
+  fi
+  exit 1
+}
+note() { echo "--- $*"; }
+
+# The probe's output without Wine's carriage returns.
+probe() {
+  local out status
+  out=$(wine "$PROBE" "$@" 2>/dev/null)
+  status=$?
+  printf '%s\n' "${out//$'\r'/}"
+  return $status
+}
+
+# A path of the test's work folder as Windows programs under Wine see it.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds.
+wait_for() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.2
+  done
+}
+
+# start_quenlo: starts Quenlo.exe, checks the notice box and dismisses it with Enter; sets
+# QUENLO_PID. The main window's caption must then carry a hotkey unless NO_HOTKEY_EXPECTED=1.
+start_quenlo() {
+  wine "$QUENLO" &
+  QUENLO_PID=$!
+  started_pids+=("$QUENLO_PID")
+  probe wait "$BOX" 60 >/dev/null || fail "the notice box did not appear"
+  local text
+  text=$(probe text "$BOX" $MESSAGE_TEXT 5)
+  [ "$text" = "$NOTICE" ] || fail "notice box text: '$text'"
+  dismiss_box "$NOTICE"
+}
+
+# dismiss_box TEXT: presses Enter on the message box showing TEXT until it is gone. The key
+# goes to the X window with the keyboard focus, so the box's X window gets the focus first
+# (without a window manager nobody else gives it). Another box may follow this one.
+dismiss_box() {
+  local try
+  for try in 1 2 3 4 5; do
+    focus_x_window "$BOX"
+    xdotool key Return
+    wait_for 3 box_not_showing "$1" && return 0
+  done
+  fail "the message box '$1' did not go away on Enter"
+}
+# Gives the keyboard focus to the X window of the Wine window with this caption.
+focus_x_window() {
+  local xwindow
+  xwindow=$(xdotool search --name "^$1\$" 2>/dev/null | tail -n 1)
+  [ -n "$xwindow" ] && timeout 5 xdotool windowfocus --sync "$xwindow" 2>/dev/null
+}
+box_not_showing() { [ "$(probe text "$BOX" $MESSAGE_TEXT 0)" != "$1" ]; }
+
+# wait_exit PID SECONDS: waits for the process to end and sets EXIT_CODE to its exit code
+# ("running" when it did not end in time). Not in a subshell: only this shell can wait for it.
+wait_exit() {
+  local pid=$1 end=$((SECONDS + $2))
+  EXIT_CODE=running
+  while kill -0 "$pid" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.2
+  done
+  wait "$pid"
+  EXIT_CODE=$?
+}
+
+# The built-in picture's points as quenlo-cli lists them, into $WORK/points.txt; prints N.
+builtin_points() {
+  wine "$CLI" process --builtin 2>/dev/null | tr -d '\r' >"$WORK/points.txt"
+  read -r _ _ count <"$WORK/points.txt"
+  [ -n "${count:-}" ] || fail "quenlo-cli process --builtin gave nothing"
+  echo "$count"
+}
+
+# start_sketchpad X Y W H: the practice canvas in witness mode with its drawing area at X,Y;
+# sets SKETCH_BMP, SKETCH_LOG, SKETCH_PID.
+start_sketchpad() {
+  SKETCH_BMP=$WORK/drawing.bmp SKETCH_LOG=$WORK/sketchpad.log
+  rm -f "$SKETCH_BMP" "$SKETCH_LOG"
+  wine "$SKETCHPAD" --at "$1,$2" --size "$3x$4" --witness ${QUENLO_E2E_SKETCH_ARGS:-} --save "$(windows_path "$SKETCH_BMP")" \
+    --log "$(windows_path "$SKETCH_LOG")" &
+  SKETCH_PID=$!
+  started_pids+=("$SKETCH_PID")
+  probe wait "Quenlo Sketchpad" 60 >/dev/null || fail "the practice canvas did not appear"
+}
+
+# The drawing area's screen position as the practice canvas last logged it: "X Y".
+sketch_origin() { awk '$1 == "area" {x = $2; y = $3} END {print x, y}' "$SKETCH_LOG"; }
+
+# close_sketchpad: closes the practice canvas, which saves its drawing.
+close_sketchpad() {
+  probe close "Quenlo Sketchpad" 10 >/dev/null || fail "practice canvas not found"
+  wait_exit "$SKETCH_PID" 30
+  [ "$EXIT_CODE" = 0 ] || fail "practice canvas did not end well ($EXIT_CODE)"
+  [ -s "$SKETCH_BMP" ] || fail "practice canvas saved no drawing"
+}
+
+# Holds the X pointer (see hold_pointer.py) until release_pointer.
+hold_pointer() {
+  "$PYTHON" "$TESTS_DIR/hold_pointer.py" 600 >"$WORK/hold.out" &
+  HOLD_PID=$!
+  started_pids+=("$HOLD_PID")
+  wait_for 10 grep -qs held "$WORK/hold.out" || fail "could not hold the X pointer"
+}
+release_pointer() { kill "$HOLD_PID" 2>/dev/null; wait "$HOLD_PID" 2>/dev/null; }
+
+# log_has PIECE: the main window's log box contains PIECE.
+log_has() { probe text "Quenlo - " $LOG_BOX 2 | grep -qF -- "$1"; }
+
+# Counts of presses and releases that the practice canvas logged.
+presses() { grep -c '^down ' "$SKETCH_LOG"; }
+releases() { grep -c '^up ' "$SKETCH_LOG"; }
+
+# draw_once LABEL NAME: a whole run of the built-in picture into a fresh practice canvas, from
+# a start point inside it; the drawing must be exactly the picture's points ($WORK/points.txt
+# from builtin_points, COUNT of them). NAME names the files kept for a closer look.
+draw_once() {
+  start_sketchpad 20 20 300 300
+  read -r area_x area_y < <(sketch_origin)
+  local start_x=$((area_x + 25)) start_y=$((area_y + 30))
+  hold_pointer
+  probe cursor $start_x $start_y || fail "cursor not placed"
+  focus_x_window "Quenlo Sketchpad"
+  xdotool key F5
+  wait_for 20 log_has "开始作画" || fail "$1: F5 started no run"
+  wait_for 120 log_has "共画点数" || fail "$1: the run did not end"
+  release_pointer
+  local log drawn
+  log=$(probe text "$MAIN" $LOG_BOX)
+  printf '%s\n' "$log" >"$WORK/logbox-${2}.txt"
+  drawn=$(sed -n 's/^共画点数 \([0-9]*\)\/\([0-9]*\)$/\1 \2/p' <<<"$log")
+  note "$1: log ends with '$(tail -n 3 <<<"$log" | tr '\n' '|')'"
+  grep -q "^结束作画,耗时[0-9]*s$" <<<"$log" || fail "$1: no elapsed time in the log"
+  [ "${drawn#* }" = "$count" ] || fail "$1: totals '$drawn', expected /$count"
+  close_sketchpad
+  cp "$SKETCH_LOG" "$WORK/sketchpad-$2.log"
+  cp "$SKETCH_BMP" "$WORK/drawing-$2.bmp"
+  [ "$(presses)" = "$(releases)" ] || fail "$1: $(presses) presses, $(releases) releases"
+  [ "$(presses)" -gt 0 ] || fail "$1: nothing was pressed"
+  "$PYTHON" "$TESTS_DIR/compare_drawing.py" "$SKETCH_BMP" "$WORK/points.txt" \
+    $((start_x - area_x)) $((start_y - area_y)) || fail "$1: the drawing differs from the picture"
+}
