@@ -1,6 +1,5 @@
 #include "drawing/drawing_run.h"
 
-#include <exception>
 #include <utility>
 
 #include "base/whole_number.h"
@@ -30,8 +29,9 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
     PlanStrokes(points_, ReadWholeNumber(settings.connectText), settings.orderIndex,
                 ReadWholeNumber(settings.nearestText), settings.straightLines ? 1 : 0, driver_,
                 engine_);
-  } catch (const std::exception&) {
-    // Out of memory for the working copy: end the run as a stop would, without totals.
+  } catch (...) {
+    // Out of memory for the working copy (or a settings reader that failed): end the run as a
+    // stop would, without totals; nothing may leave the window layer's message handler.
     state_.isDrawing = 0;
     desktop_.LeftButtonUp();
   }
