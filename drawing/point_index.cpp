@@ -12,9 +12,9 @@ constexpr std::int64_t kCellSize = 2;
 constexpr std::int64_t kBlockShift = 3;
 constexpr std::int64_t kBlockCells = std::int64_t{1} << kBlockShift;
 constexpr std::int64_t kCellsPerBlock = kBlockCells * kBlockCells;
-// A square covering at most this many cells is scanned by collecting its few records and
-// sorting them; a larger one by repeated "next record in list order" searches.
-constexpr std::int64_t kCollectCells = 4;
+// A square covering at most this many cells is scanned by merging their lists; a larger one by
+// repeated "next record in list order" searches.
+constexpr int kMergedCells = 4;
 // The flat cell table is used while it has at most this many cells per record (plus a little).
 constexpr std::int64_t kDenseCellsPerRecord = 4;
 constexpr std::int64_t kDenseCellsSlack = 4096;
@@ -272,17 +272,33 @@ std::size_t PointIndex::ScanWindow(std::int32_t cx, std::int32_t cy, std::int32_
     }
     return scan.Chosen();
   }
-  if (cells.Count() <= kCollectCells) {
-    scratch_.clear();
+  if (cells.Count() <= kMergedCells) {
+    // Merge the few cells' lists, each in list order already, skipping records outside the
+    // narrowing window.
+    struct Cursor {
+      const Entry* at;
+      const Entry* end;
+    };
+    Cursor cursors[kMergedCells];
+    int cursorCount = 0;
     ForEachCell(cells, [&](const Entry* begin, const Entry* end) {
-      for (const Entry* e = begin; e != end; ++e) {
-        if (Inside(e->x, e->y, cx, cy, window)) scratch_.push_back(*e);
-      }
+      cursors[cursorCount++] = Cursor{begin, end};
     });
-    std::sort(scratch_.begin(), scratch_.end(),
-              [](const Entry& a, const Entry& b) { return a.handle < b.handle; });
-    for (const Entry& e : scratch_) {
-      scan.Visit(e.x, e.y, e.handle);
+    for (;;) {
+      Cursor* next = nullptr;
+      for (Cursor* cursor = cursors; cursor != cursors + cursorCount; ++cursor) {
+        while (cursor->at != cursor->end &&
+               !Inside(cursor->at->x, cursor->at->y, cx, cy, scan.Window())) {
+          ++cursor->at;
+        }
+        if (cursor->at != cursor->end &&
+            (next == nullptr || cursor->at->handle < next->at->handle)) {
+          next = cursor;
+        }
+      }
+      if (next == nullptr) break;
+      scan.Visit(next->at->x, next->at->y, next->at->handle);
+      ++next->at;
       if (scan.Settled()) break;
     }
     return scan.Chosen();

@@ -115,8 +115,6 @@ class PointIndex {
   // point extraction in column order makes it), else row by row: the record first in list
   // order is then met early and the rest is passed over by its handle bounds.
   bool columnsFirst_ = false;
-
-  std::vector<Entry> scratch_;
 };
 
 }  // namespace quenlo
