@@ -17,7 +17,8 @@
 //
 // Handles are list positions in the original list counted from 1 (0 means "none"); they keep
 // their meaning as records are removed, and their order is the working copy's list order.
-// Lists of 2^32 - 1 records or more are not supported (they do not fit in memory anyway).
+// Handles are 32-bit: lists of 2^32 - 1 records or more are not supported (a run's counts are
+// 32-bit anyway, and the 32-bit program cannot hold such a list).
 #pragma once
 
 #include <cstddef>
