@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "app/status_text.h"
+#include "modules/skin.h"
 
 namespace quenlo {
 namespace {
@@ -29,7 +30,7 @@ App::~App() { ShutDown(); }
 int App::Run(HINSTANCE instance, int showCommand) {
   InitialiseWindowFramework();
   BuildGlobalState();
-  // The skin library is loaded here, before any window exists.
+  LoadSkinLibrary();  // before any window exists; without it the program runs unskinned
   mainWindow_ = std::make_unique<MainWindow>(state_);
   int exitCode = 0;
   if (mainWindow_->Create(instance, showCommand)) {
@@ -56,7 +57,7 @@ void App::BuildGlobalState() {
 }
 
 bool App::OnMainWindowCreated() {
-  // The skin is attached here, as the first step.
+  AttachSkin(BuiltinSkin(), "", 0, 0, 0);
   ShowNotice();
   OpenWebPage();
   if (!RegisterDrawingHotkey()) {
