@@ -29,3 +29,7 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
 # Windows test programs run under Wine; the test script supplies the prefix and display.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+
+# zlib from libz-mingw-w64-dev ships both an import library and a static one: take the static
+# one, or Quenlo.exe would need zlib1.dll beside it.
+set(ZLIB_USE_STATIC_LIBS ON)
