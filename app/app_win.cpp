@@ -66,9 +66,11 @@ bool App::OnMainWindowCreated() {
   }
   AppendHotkeyToCaption();
   StartDrawingRun();
-  // The preview window is loaded and placed, and the drop target registered, here.
+  LoadPreviewAndDropTarget();
   mainWindow_->ShowFirstPicture();
   mainWindow_->RefreshStatus();
+  // A picture named on the command line is loaded once the created event is over.
+  PostMessageW(mainWindow_->Handle(), kLoadCommandLinePictureMessage, 0, 0);
   return true;
 }
 
@@ -109,12 +111,32 @@ void App::StartDrawingRun() {
   mainWindow_->AttachDrawingRun(drawingRun_.get());
 }
 
+// Loads PreviewWindow owned by MainWindow, places it 8 pixels into MainWindow's right edge,
+// registers MainWindow's drop target, and lets the preview mirror the canvas.
+void App::LoadPreviewAndDropTarget() {
+  const HWND window = mainWindow_->Handle();
+  pictureInput_ = std::make_unique<PictureInput>(*mainWindow_);
+  pictureInput_->LoadPreview(window, mainWindow_->Control(kPreviewBox));
+  pictureInput_->PlacePreview(window);
+  pictureInput_->RegisterMainDropTarget(window);
+  PictureInput* input = pictureInput_.get();
+  MainWindow* main = mainWindow_.get();
+  input->SetBusyCheck([main] { return main->PictureOperationInProgress(); });
+  main->SetCanvasObserver([input](const Canvas& canvas) { input->MirrorCanvas(canvas); });
+  main->AttachPictureInput(input);
+}
+
 void App::ShutDown() {
   if (shutDown_) return;
   shutDown_ = true;
   // A run cannot outlive the message loop, but the left button must never stay down.
   if (drawing_.isDrawing != 0) mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-  if (mainWindow_) mainWindow_->AttachDrawingRun(nullptr);
+  if (mainWindow_) {
+    mainWindow_->AttachDrawingRun(nullptr);
+    mainWindow_->AttachPictureInput(nullptr);
+    mainWindow_->SetCanvasObserver(nullptr);
+  }
+  pictureInput_.reset();
   drawingRun_.reset();
   desktop_.reset();
   mainWindow_.reset();

@@ -6,9 +6,10 @@
 // Start-up order: initialise the window framework; build the global state; (load the skin
 // library); open MainWindow; created event: (attach the skin), the notice box, the maker's web
 // page, the hotkey (F5, Home, End, PageUp, PageDown: the first that registers), the caption
-// suffix, (the preview window and the drop target), the first picture on the canvas,
-// RefreshStatus. When no key registers, an error box owned by MainWindow is shown and the
-// program ends with exit code 0.
+// suffix, the preview window beside MainWindow and the drop target, the first picture on the
+// canvas, RefreshStatus; a picture named on the command line loads once the created event is
+// over. When no key registers, an error box owned by MainWindow is shown and the program ends
+// with exit code 0.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +22,7 @@
 #include "drawing/drawing_run.h"
 #include "drawing/mouse_driver.h"
 #include "drawing/precision_timer_win.h"
+#include "preview/picture_input_win.h"
 
 namespace quenlo {
 
@@ -53,6 +55,7 @@ class App {
   void AppendHotkeyToCaption();
   void ShowHotkeyFailure();
   void StartDrawingRun();
+  void LoadPreviewAndDropTarget();
   void ShutDown();
 
   AppState state_;
@@ -61,6 +64,7 @@ class App {
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<WindowsDesktop> desktop_;
   std::unique_ptr<DrawingRun> drawingRun_;
+  std::unique_ptr<PictureInput> pictureInput_;
   bool shutDown_ = false;
 };
 

@@ -257,11 +257,11 @@ void MainWindow::OnOpenPaintClicked() {
 }
 
 void MainWindow::OnLoadClicked() {
-  // The picture file dialog and LoadPicture hook in here.
+  if (pictureInput_) pictureInput_->OnLoadClicked(window_);
 }
 
 void MainWindow::OnPreviewBoxClicked() {
-  // The preview window's visibility follows the box's tick here.
+  if (pictureInput_) pictureInput_->OnPreviewBoxClicked(IsTicked(kPreviewBox));
 }
 
 LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -285,6 +285,17 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       CreateControls();
+      return 0;
+    case WM_DROPFILES:
+      // Files dropped on the window or any of its controls.
+      if (pictureInput_) {
+        pictureInput_->OnFilesDropped(reinterpret_cast<HDROP>(wParam));
+      } else {
+        DragFinish(reinterpret_cast<HDROP>(wParam));
+      }
+      return 0;
+    case kLoadCommandLinePictureMessage:
+      if (pictureInput_) pictureInput_->LoadCommandLinePicture(GetCommandLineW());
       return 0;
     case WM_NCHITTEST: {
       // The window's own background acts as its title bar: dragging it moves the window.

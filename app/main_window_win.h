@@ -27,6 +27,7 @@
 #include "drawing/drawing_run.h"
 #include "imaging/canvas.h"
 #include "imaging/picture.h"
+#include "preview/picture_input_win.h"
 #include "preview/picture_loading_win.h"
 
 namespace quenlo {
@@ -84,6 +85,8 @@ class MainWindow : public PictureLoadingHost {
   HWND Control(int id) const;  // null once the window is gone
 
   void AttachDrawingRun(DrawingRun* run) { drawingRun_ = run; }
+  // The preview window, the file dialog, drops and the command-line picture; null detaches.
+  void AttachPictureInput(PictureInput* input) { pictureInput_ = input; }
   // Called by RefreshStatus after the status text, with the canvas (the preview mirrors it).
   void SetCanvasObserver(std::function<void(const Canvas&)> observer);
 
@@ -115,7 +118,7 @@ class MainWindow : public PictureLoadingHost {
   void OnThinClicked();
   // "絵を広げる": starts the paint program and waits at most 1000 ms until it takes input.
   void OnOpenPaintClicked();
-  // "画像を読み込む" and "显示预览": the file dialog and the preview window take these over.
+  // "画像を読み込む" and "显示预览": handed to the attached PictureInput.
   void OnLoadClicked();
   void OnPreviewBoxClicked();
 
@@ -138,6 +141,7 @@ class MainWindow : public PictureLoadingHost {
   PictureBox canvasBox_;
   DecodedPicture illustration_;
   DrawingRun* drawingRun_ = nullptr;
+  PictureInput* pictureInput_ = nullptr;
   std::function<void(const Canvas&)> canvasObserver_;
   bool thinning_ = false;
 };
