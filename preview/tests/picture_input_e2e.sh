@@ -131,7 +131,7 @@ echo "quenlo-cli: circle $n_circle, 猫 $n_cat, cross $n_cross, bar $n_bar, cart
 load_with_dialog "$circle" && expect_count "dialog, PNG" "$n_circle"
 drop_on_main 20 20 "$cat"            # onto the log box, a child control
 expect_count "drop on the log box, JPEG in a Chinese folder" "$n_cat"
-drop_on_main 520 150 "$cross"       # onto the main window's own background
+drop_on_main 282 20 "$cross"        # onto the background between the two top buttons
 expect_count "drop on the main window, GIF" "$n_cross"
 drop_on_main 20 20 "$circle" "$bar"
 expect_count "two files dropped at once" 0
