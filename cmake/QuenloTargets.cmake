@@ -34,15 +34,11 @@ function(quenlo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# quenlo_native_test(NAME src... [LIBS lib...]): a GoogleTest program of the native build,
-# linked with the given libraries (default: the whole core). Does nothing in the win32 build.
-function(quenlo_native_test name)
-  if(WIN32)
-    return()
-  endif()
+# A GoogleTest program linked with LIBS (default: default_libs), registered with CTest.
+function(_quenlo_gtest name default_libs)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   if(NOT ARG_LIBS)
-    set(ARG_LIBS quenlo_core)
+    set(ARG_LIBS ${default_libs})
   endif()
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -50,22 +46,22 @@ function(quenlo_native_test name)
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
 
+# quenlo_native_test(NAME src... [LIBS lib...]): a GoogleTest program of the native build,
+# linked with the given libraries (default: the whole core). Does nothing in the win32 build.
+function(quenlo_native_test name)
+  if(NOT WIN32)
+    _quenlo_gtest(${name} quenlo_core ${ARGN})
+  endif()
+endfunction()
+
 # quenlo_win_test(NAME src... [LIBS lib...]): a GoogleTest program of the win32 build, linked
 # with the given libraries (default: the whole Windows layer); CTest runs it through Wine.
 # Does nothing in the native build.
 function(quenlo_win_test name)
-  if(NOT WIN32)
-    return()
+  if(WIN32)
+    _quenlo_gtest(${name} quenlo_win ${ARGN})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  if(NOT ARG_LIBS)
-    set(ARG_LIBS quenlo_win)
-  endif()
-  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  quenlo_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # quenlo_fuzzer(NAME src...): a libFuzzer target over the core (native clang builds only).
