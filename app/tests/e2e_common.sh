@@ -147,6 +147,14 @@ hold_pointer() {
   started_pids+=("$HOLD_PID")
   wait_for 10 grep -qs held "$WORK/hold.out" || fail "could not hold the X pointer"
 }
+# start_at X Y: the cursor at screen position X,Y for a drawing run, and the X pointer held
+# there. The X pointer itself goes there first: Wine takes the cursor back to the X pointer's
+# position on some window events (a window appearing, the keyboard focus moving).
+start_at() {
+  xdotool mousemove "$1" "$2"
+  hold_pointer
+  probe cursor "$1" "$2" || fail "cursor not placed"
+}
 release_pointer() { kill "$HOLD_PID" 2>/dev/null; wait "$HOLD_PID" 2>/dev/null; }
 
 # log_has PIECE: the main window's log box contains PIECE.
@@ -163,8 +171,7 @@ draw_once() {
   start_sketchpad 20 20 300 300
   read -r area_x area_y < <(sketch_origin)
   local start_x=$((area_x + 25)) start_y=$((area_y + 30))
-  hold_pointer
-  probe cursor $start_x $start_y || fail "cursor not placed"
+  start_at $start_x $start_y
   focus_x_window "Quenlo Sketchpad"
   xdotool key F5
   wait_for 20 log_has "开始作画" || fail "$1: F5 started no run"
