@@ -1,77 +1,12 @@
 #include "imaging/black_and_white.h"
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
-#include <vector>
-
 #include "imaging/pixel_mapping.h"
+#include "imaging/row_threshold.h"
 
 namespace quenlo {
 
-namespace {
-
-constexpr std::size_t kBlock = 48;  // bytes handled together: a multiple of both 3 and 16
-using ByteMask = std::array<std::uint8_t, kBlock>;
-
-// 255 at the bytes of a block that are the first (phase 0), second or third byte of a pixel.
-constexpr ByteMask PhaseMask(std::size_t phase) {
-  ByteMask mask{};
-  for (std::size_t k = 0; k < kBlock; ++k) mask[k] = k % 3 == phase ? 255 : 0;
-  return mask;
-}
-constexpr ByteMask kFirstBytes = PhaseMask(0);
-constexpr ByteMask kSecondBytes = PhaseMask(1);
-constexpr ByteMask kThirdBytes = PhaseMask(2);
-
-// Verdicts for 48 byte positions: 255 where the byte and the next two add up to more than
-// `limit` (meaningful where a pixel starts). Reads two bytes past the 48.
-void Verdicts(const std::uint8_t* __restrict bytes, std::uint8_t* __restrict verdicts, int limit) {
-  for (std::size_t k = 0; k < kBlock; ++k)
-    verdicts[k] = bytes[k] + bytes[k + 1] + bytes[k + 2] > limit ? 255 : 0;
-}
-
-// Gives each of 48 bytes the verdict of the pixel it belongs to; `verdicts` points at the
-// verdict of the first byte and may be read two bytes before it.
-void Spread(const std::uint8_t* __restrict verdicts, std::uint8_t* __restrict bytes) {
-  for (std::size_t k = 0; k < kBlock; ++k) {
-    bytes[k] = (kFirstBytes[k] & verdicts[k]) | (kSecondBytes[k] & verdicts[k - 1]) |
-               (kThirdBytes[k] & verdicts[k - 2]);
-  }
-}
-
-// Turns a row of 24-bit pixels black or white in place: white where b + g + r > limit.
-// Written as loops over fixed blocks of bytes that the compiler vectorises: first the sum of
-// every three consecutive bytes is compared, then each byte takes the verdict of the pixel it
-// belongs to, 48 bytes (16 pixels) at a time with fixed masks.
-class RowThreshold {
- public:
-  explicit RowThreshold(int limit) : limit_(limit) {}
-
-  void operator()(std::uint8_t* row, int width) {
-    const std::size_t size = 3 * static_cast<std::size_t>(width);
-    verdicts_.resize(size + 2);
-    std::uint8_t* verdict = verdicts_.data() + 2;  // verdict[-2] and verdict[-1] readable
-    std::size_t i = 0;
-    for (; i + kBlock + 2 <= size; i += kBlock) Verdicts(row + i, verdict + i, limit_);
-    for (; i + 2 < size; ++i) verdict[i] = row[i] + row[i + 1] + row[i + 2] > limit_ ? 255 : 0;
-    std::size_t block = 0;
-    for (; block + kBlock <= size; block += kBlock) Spread(verdict + block, row + block);
-    for (; block < size; block += 3) row[block] = row[block + 1] = row[block + 2] = verdict[block];
-  }
-
- private:
-  int limit_;
-  std::vector<std::uint8_t> verdicts_;
-};
-
-}  // namespace
-
 PictureBytes ToBlackAndWhite(const PictureBytes& picture, std::int32_t threshold) {
-  // The truncated mean (r + g + b) / 3 is above the threshold exactly when r + g + b is above
-  // 3 * threshold + 2; clamped to the sums that occur (0 to 765).
-  const int limit = static_cast<int>(
-      std::clamp<std::int64_t>(3 * static_cast<std::int64_t>(threshold) + 2, -1, 765));
+  const int limit = BrightnessLimit(threshold);
   return MapEveryPixel(picture, RowThreshold(limit), [limit](ColourValue colour) {
     const int sum = (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF);
     return sum > limit ? kWhite : kBlack;

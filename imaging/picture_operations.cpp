@@ -1,7 +1,7 @@
 #include "imaging/picture_operations.h"
 
-#include "imaging/black_and_white.h"
 #include "imaging/builtin_picture.h"
+#include "imaging/convert_and_extract.h"
 #include "imaging/inversion.h"
 #include "imaging/point_extraction.h"
 
@@ -9,11 +9,12 @@ namespace quenlo {
 
 namespace {
 
-// The road every new or re-converted picture takes: black and white, then points.
+// The road every new or re-converted picture takes: black and white, then points, in the
+// canvas's picture's own bytes.
 void ConvertAndExtract(Canvas& canvas, PointList& points, std::int32_t threshold,
                        std::int32_t strength, ScanOrder order) {
-  const PictureBytes blackAndWhite = ToBlackAndWhite(canvas.TakePicture(), threshold);
-  canvas.SetPicture(ExtractPoints(blackAndWhite, strength, points, order));
+  canvas.SetPicture(
+      ConvertAndExtractPoints(canvas.TakePicture(), threshold, strength, points, order));
 }
 
 }  // namespace

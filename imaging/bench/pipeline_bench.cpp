@@ -2,9 +2,10 @@
 // scaled to 1920 pixels wide, made on first run in the build tree), with in the same run:
 // - thinning: the production version against the plain sweep and OpenCV's thinning
 //   (Zhang-Suen and Guo-Hall, when OpenCV was found);
-// - black and white plus point extraction of a 1920 x 1080 picture against libjpeg-turbo's
+// - black and white plus point extraction of a 1920 x 1080 picture, as the two steps one after
+//   the other and as the picture operations run them in one go, against libjpeg-turbo's
 //   decoding of that picture as a JPEG.
-// The ratios are printed after the table.
+// The ratios are printed after the table; with --benchmark_repetitions, from the medians.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@
 
 #include "imaging/black_and_white.h"
 #include "imaging/canvas.h"
+#include "imaging/convert_and_extract.h"
 #include "imaging/inversion.h"
 #include "imaging/point_extraction.h"
 #include "imaging/thinning.h"
@@ -118,12 +120,23 @@ void Thin(benchmark::State& state, const BenchPicture* picture, ThinFunction thi
   state.counters["points"] = static_cast<double>(points.size());
 }
 
-// Black and white plus point extraction, as picture loading runs them.
+// Black and white plus point extraction as the two steps one after the other.
 void Pipeline(benchmark::State& state, ScanOrder order) {
   const PictureBytes& input = InputsOf(kPicture1080).canvasPicture;
   PointList points;
   for (auto _ : state)
     benchmark::DoNotOptimize(ExtractPoints(ToBlackAndWhite(input, kThreshold), 0, points, order));
+  state.counters["points"] = static_cast<double>(points.size());
+}
+
+// The same as the picture operations run it, in one working copy. The picture operations hand
+// over the canvas's freshly taken picture; here the copy of the input is timed too.
+void PipelineInOneGo(benchmark::State& state, ScanOrder order) {
+  const PictureBytes& input = InputsOf(kPicture1080).canvasPicture;
+  PointList points;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ConvertAndExtractPoints(input, kThreshold, 0, points, order));
+  state.counters["points"] = static_cast<double>(points.size());
 }
 
 // libjpeg-turbo decoding to RGB rows. `freshBuffer`: into a newly allocated picture each
@@ -183,15 +196,19 @@ std::string NameWithoutIterations(const std::string& name) {
   return at == std::string::npos ? name : name.substr(0, at);
 }
 
-// Keeps each run's CPU time per iteration (in ns) for the ratios: CPU time, because on a
-// shared machine the wall time also counts waiting for a core.
+// Keeps each benchmark's CPU time per iteration (in ns) for the ratios: CPU time, because on a
+// shared machine the wall time also counts waiting for a core. With repetitions, the median
+// of the repetitions (reported after them) is the one kept.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      times[NameWithoutIterations(run.benchmark_name())] =
-          run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-          benchmark::GetTimeUnitMultiplier(run.time_unit);
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median)
+        times[NameWithoutIterations(run.run_name.str())] =
+            run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+            benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
@@ -238,6 +255,10 @@ void RegisterAll() {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Pipeline1080/columns", Pipeline, ScanOrder::kColumns)
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PipelineInOneGo1080/rows", PipelineInOneGo, ScanOrder::kRows)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PipelineInOneGo1080/columns", PipelineInOneGo, ScanOrder::kColumns)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("DecodeJpeg1080/fresh", DecodeJpeg, true)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("DecodeJpeg1080/reused", DecodeJpeg, false)
@@ -267,11 +288,14 @@ int main(int argc, char** argv) {
   }
   for (const char* order : {"rows", "columns"}) {
     for (const char* buffer : {"fresh", "reused"}) {
-      quenlo::PrintRatio(reporter, std::string("Pipeline1080/") + order,
-                         std::string("DecodeJpeg1080/") + buffer,
-                         (std::string("black and white + points (") + order +
-                          ") / JPEG decoding (" + buffer + " buffer), 1920x1080")
-                             .c_str());
+      for (const char* road : {"Pipeline1080", "PipelineInOneGo1080"}) {
+        const std::string steps = road == std::string("Pipeline1080") ? "two steps" : "in one go";
+        quenlo::PrintRatio(reporter, std::string(road) + "/" + order,
+                           std::string("DecodeJpeg1080/") + buffer,
+                           ("black and white + points, " + steps + " (" + order +
+                            ") / JPEG decoding (" + buffer + " buffer)")
+                               .c_str());
+      }
     }
   }
   benchmark::Shutdown();

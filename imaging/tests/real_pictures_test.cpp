@@ -7,6 +7,7 @@
 
 #include "imaging/black_and_white.h"
 #include "imaging/builtin_picture.h"
+#include "imaging/convert_and_extract.h"
 #include "imaging/picture_operations.h"
 #include "imaging/point_extraction.h"
 #include "imaging/tests/ascii_picture.h"
@@ -60,6 +61,34 @@ TEST(RealPictures, ExtractedPointsAreExactlyTheBlackPixelsLeft) {
           if (strength < 0) {
             EXPECT_EQ(cleaned, blackAndWhite);
           }
+        }
+      }
+    }
+  }
+}
+
+TEST(RealPictures, ConversionAndExtractionInOneGoMatchTheTwoSteps) {
+  for (const RealPicture& picture : LoadRealPictures()) {
+    for (std::int32_t threshold : {0, 100, 150, 200, 255}) {
+      const PictureBytes blackAndWhite = ToBlackAndWhite(picture.canvasPicture, threshold);
+      for (std::int32_t strength : {-1, 0, 1, 3, 8}) {
+        for (ScanOrder order : {ScanOrder::kRows, ScanOrder::kColumns}) {
+          SCOPED_TRACE(::testing::Message()
+                       << picture.name << " threshold " << threshold << " strength " << strength
+                       << " order " << (order == ScanOrder::kRows ? "rows" : "columns"));
+          PointList expectedPoints;
+          const PictureBytes expected =
+              ExtractPoints(blackAndWhite, strength, expectedPoints, order);
+          PointList points;
+          EXPECT_EQ(
+              ConvertAndExtractPoints(picture.canvasPicture, threshold, strength, points, order),
+              expected);
+          EXPECT_EQ(points, expectedPoints);
+          PictureBytes handedOver = picture.canvasPicture;
+          EXPECT_EQ(
+              ConvertAndExtractPoints(std::move(handedOver), threshold, strength, points, order),
+              expected);
+          EXPECT_EQ(points, expectedPoints);
         }
       }
     }
