@@ -10,7 +10,7 @@
 #include <new>
 #include <utility>
 
-#include "imaging/bmp24_layout.h"  // little-endian field readers
+#include "base/little_endian.h"
 
 namespace quenlo {
 namespace {
@@ -41,15 +41,6 @@ constexpr std::size_t kV5ColourSpaceField = 56;
 constexpr std::size_t kV5ProfileDataField = 112;
 constexpr std::size_t kV5ProfileSizeField = 116;
 constexpr std::uint32_t kColourSpaceSrgb = 0x73524742;  // 'sRGB'
-
-void WriteU16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void WriteU32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 ColourValue FromBgr(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
   return static_cast<ColourValue>(red) | (static_cast<ColourValue>(green) << 8) |
@@ -236,8 +227,8 @@ void BitmapSurface::Impl::WriteOther(std::uint8_t* row, int x, ColourValue colou
     case 16: {
       std::uint8_t* p = row + 2 * x;
       const std::uint32_t others = ReadLittle16(p) & ~(red.mask | green.mask | blue.mask);
-      WriteU16(p, others | red.Write(RedOf(colour)) | green.Write(GreenOf(colour)) |
-                      blue.Write(BlueOf(colour)));
+      WriteLittle16(p, others | red.Write(RedOf(colour)) | green.Write(GreenOf(colour)) |
+                           blue.Write(BlueOf(colour)));
       return;
     }
     case 32: {
@@ -249,8 +240,8 @@ void BitmapSurface::Impl::WriteOther(std::uint8_t* row, int x, ColourValue colou
         return;
       }
       const std::uint32_t others = ReadLittle32(p) & ~(red.mask | green.mask | blue.mask);
-      WriteU32(p, others | red.Write(RedOf(colour)) | green.Write(GreenOf(colour)) |
-                      blue.Write(BlueOf(colour)));
+      WriteLittle32(p, others | red.Write(RedOf(colour)) | green.Write(GreenOf(colour)) |
+                           blue.Write(BlueOf(colour)));
       return;
     }
     default:
@@ -455,20 +446,20 @@ PictureBytes BitmapSurface::Encode() const {
   const Impl& s = *impl_;
   try {
     std::vector<std::uint8_t> header = s.infoHeader;
-    WriteU32(header.data() + kWidthField, static_cast<std::uint32_t>(s.width));
-    WriteU32(header.data() + kHeightField, static_cast<std::uint32_t>(s.height));
-    WriteU32(header.data() + kCompressionField, s.compression);
-    WriteU32(header.data() + kSizeImageField, static_cast<std::uint32_t>(s.rows.size()));
+    WriteLittle32(header.data() + kWidthField, static_cast<std::uint32_t>(s.width));
+    WriteLittle32(header.data() + kHeightField, static_cast<std::uint32_t>(s.height));
+    WriteLittle32(header.data() + kCompressionField, s.compression);
+    WriteLittle32(header.data() + kSizeImageField, static_cast<std::uint32_t>(s.rows.size()));
     const std::uint32_t colours = static_cast<std::uint32_t>(s.palette.size());
-    WriteU32(header.data() + kColoursUsedField, colours);
+    WriteLittle32(header.data() + kColoursUsedField, colours);
     if (ReadLittle32(header.data() + kColoursImportantField) > colours) {
-      WriteU32(header.data() + kColoursImportantField, 0);
+      WriteLittle32(header.data() + kColoursImportantField, 0);
     }
     if (header.size() >= kV5HeaderSize) {
       // An embedded or linked colour profile is not carried over.
-      WriteU32(header.data() + kV5ColourSpaceField, kColourSpaceSrgb);
-      WriteU32(header.data() + kV5ProfileDataField, 0);
-      WriteU32(header.data() + kV5ProfileSizeField, 0);
+      WriteLittle32(header.data() + kV5ColourSpaceField, kColourSpaceSrgb);
+      WriteLittle32(header.data() + kV5ProfileDataField, 0);
+      WriteLittle32(header.data() + kV5ProfileSizeField, 0);
     }
 
     const std::size_t pixelOffset =
@@ -477,9 +468,9 @@ PictureBytes BitmapSurface::Encode() const {
     std::uint8_t* p = out.data();
     p[0] = 'B';
     p[1] = 'M';
-    WriteU32(p + 2, static_cast<std::uint32_t>(out.size()));
-    WriteU32(p + 6, 0);  // reserved words
-    WriteU32(p + 10, static_cast<std::uint32_t>(pixelOffset));
+    WriteLittle32(p + 2, static_cast<std::uint32_t>(out.size()));
+    WriteLittle32(p + 6, 0);  // reserved words
+    WriteLittle32(p + 10, static_cast<std::uint32_t>(pixelOffset));
     p += kFileHeaderSize;
     const std::vector<std::uint8_t>* parts[] = {&header, &s.maskBytes, &s.colourTable, &s.rows};
     for (const std::vector<std::uint8_t>* part : parts) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/little_endian.h"
 #include "imaging/picture.h"
 
 namespace quenlo {
@@ -34,18 +35,9 @@ bool ReadBmp24Layout(const PictureBytes& bytes, Bmp24Layout& layout);
 
 // True when `bytes` is moreover a plain 24-bit BMP with pixels: the two headers alone (54
 // bytes) followed by exactly the pixel rows, with the file size and image size fields set,
-// reserved words and colour counts 0, width and height above 0. The canvas hands out its pictures in this form, and BitmapSurface encodes
-// such a picture back to the very same bytes, so the pipeline steps may work on a copy of
-// them directly instead of loading and re-encoding them.
+// reserved words and colour counts 0, width and height above 0. The canvas hands out its pictures
+// in this form, and BitmapSurface encodes such a picture back to the very same bytes, so the
+// pipeline steps may work on a copy of them directly instead of loading and re-encoding them.
 bool IsPlainBmp24(const PictureBytes& bytes, Bmp24Layout& layout);
-
-// Little-endian field readers for BMP headers; the caller checks that the field fits.
-inline std::uint32_t ReadLittle32(const std::uint8_t* at) {
-  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
-inline std::uint16_t ReadLittle16(const std::uint8_t* at) {
-  return static_cast<std::uint16_t>(at[0] | at[1] << 8);
-}
 
 }  // namespace quenlo

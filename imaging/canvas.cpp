@@ -7,22 +7,13 @@
 #include <limits>
 #include <new>
 
+#include "base/little_endian.h"
 #include "imaging/bitmap_surface.h"
 
 namespace quenlo {
 namespace {
 
 constexpr std::size_t kBmpHeadersSize = 54;  // BITMAPFILEHEADER + BITMAPINFOHEADER
-
-void Write16(std::uint8_t* at, std::uint32_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void Write32(std::uint8_t* at, std::uint32_t value) {
-  Write16(at, value);
-  Write16(at + 2, value >> 16);
-}
 
 }  // namespace
 
@@ -88,14 +79,14 @@ PictureBytes Canvas::TakePicture() const {
   std::uint8_t* header = out.data();
   header[0] = 'B';
   header[1] = 'M';
-  Write32(header + 2, static_cast<std::uint32_t>(out.size()));
-  Write32(header + 10, kBmpHeadersSize);  // pixel-data offset; reserved words stay 0
-  Write32(header + 14, 40);               // info header size
-  Write32(header + 18, static_cast<std::uint32_t>(width_));
-  Write32(header + 22, static_cast<std::uint32_t>(height_));     // positive: bottom-up
-  Write16(header + 26, 1);                                       // planes
-  Write16(header + 28, 24);                                      // bits per pixel
-  Write32(header + 34, static_cast<std::uint32_t>(pixelBytes));  // BI_RGB, image size
+  WriteLittle32(header + 2, static_cast<std::uint32_t>(out.size()));
+  WriteLittle32(header + 10, kBmpHeadersSize);  // pixel-data offset; reserved words stay 0
+  WriteLittle32(header + 14, 40);               // info header size
+  WriteLittle32(header + 18, static_cast<std::uint32_t>(width_));
+  WriteLittle32(header + 22, static_cast<std::uint32_t>(height_));     // positive: bottom-up
+  WriteLittle16(header + 26, 1);                                       // planes
+  WriteLittle16(header + 28, 24);                                      // bits per pixel
+  WriteLittle32(header + 34, static_cast<std::uint32_t>(pixelBytes));  // BI_RGB, image size
 
   const int shownWidth = std::min(width_, picture_.width);
   const int shownHeight = std::min(height_, picture_.height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/little_endian.h"
 #include "base/whole_number.h"
 
 namespace quenlo {
@@ -37,27 +38,15 @@ bool Fits(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
   return offset <= size && length <= size - offset;
 }
 
-// Little-endian reads and writes; callers check the range first.
-std::uint16_t Get16(const std::uint8_t* at) {
-  return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
-std::uint32_t Get32(const std::uint8_t* at) {
-  return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
-         (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
-void Put32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 // Checked reads from a range; false when the value does not lie wholly inside it.
 bool Read16(ByteRange range, std::uint32_t offset, std::uint16_t& value) {
   if (!Fits(offset, 2, range.size)) return false;
-  value = Get16(range.data + offset);
+  value = ReadLittle16(range.data + offset);
   return true;
 }
 bool Read32(ByteRange range, std::uint32_t offset, std::uint32_t& value) {
   if (!Fits(offset, 4, range.size)) return false;
-  value = Get32(range.data + offset);
+  value = ReadLittle32(range.data + offset);
   return true;
 }
 
@@ -85,7 +74,7 @@ const char* DecimalText(std::int32_t number, char (&buffer)[12]) {
 
 DataDirectory ReadDirectory(const std::uint8_t* ntHeaders, int index) {
   const std::uint8_t* entry = ntHeaders + kDataDirectoriesOffset + 8 * index;
-  return {Get32(entry), Get32(entry + 4)};
+  return {ReadLittle32(entry), ReadLittle32(entry + 4)};
 }
 
 }  // namespace
@@ -99,27 +88,28 @@ ImageCheck CheckImage(ByteRange image) {
   };
 
   if (image.size < kDosHeaderSize) return refuse(ImageRefusal::kShorterThanDosHeader);
-  if (Get16(image.data) != kDosSignature) return refuse(ImageRefusal::kNoDosSignature);
+  if (ReadLittle16(image.data) != kDosSignature) return refuse(ImageRefusal::kNoDosSignature);
 
-  const auto ntOffset = static_cast<std::int32_t>(Get32(image.data + kDosNtHeadersPointerOffset));
+  const auto ntOffset =
+      static_cast<std::int32_t>(ReadLittle32(image.data + kDosNtHeadersPointerOffset));
   if (ntOffset < 0 || !Fits(static_cast<std::uint32_t>(ntOffset), kNtHeadersSize, image.size))
     return refuse(ImageRefusal::kNtHeadersPastEnd);
   layout.ntHeadersOffset = static_cast<std::uint32_t>(ntOffset);
   const std::uint8_t* nt = image.data + layout.ntHeadersOffset;
-  if (Get32(nt) != kPeSignature) return refuse(ImageRefusal::kNoPeSignature);
+  if (ReadLittle32(nt) != kPeSignature) return refuse(ImageRefusal::kNoPeSignature);
 
-  layout.characteristics = Get16(nt + kCharacteristicsOffset);
-  layout.entryPoint = Get32(nt + kEntryPointOffset);
-  layout.imageBase = Get32(nt + kImageBaseOffset);
-  layout.sectionAlignment = Get32(nt + kSectionAlignmentOffset);
-  layout.sizeOfImage = Get32(nt + kSizeOfImageOffset);
+  layout.characteristics = ReadLittle16(nt + kCharacteristicsOffset);
+  layout.entryPoint = ReadLittle32(nt + kEntryPointOffset);
+  layout.imageBase = ReadLittle32(nt + kImageBaseOffset);
+  layout.sectionAlignment = ReadLittle32(nt + kSectionAlignmentOffset);
+  layout.sizeOfImage = ReadLittle32(nt + kSizeOfImageOffset);
   layout.exports = ReadDirectory(nt, kExportDirectory);
   layout.imports = ReadDirectory(nt, kImportDirectory);
   layout.relocations = ReadDirectory(nt, kRelocationDirectory);
   if (!(layout.characteristics & kExecutableImageFlag))
     return refuse(ImageRefusal::kNotExecutableImage);
 
-  const std::uint16_t sectionCount = Get16(nt + kNumberOfSectionsOffset);
+  const std::uint16_t sectionCount = ReadLittle16(nt + kNumberOfSectionsOffset);
   const std::uint64_t headersSize = std::uint64_t{layout.ntHeadersOffset} + kNtHeadersSize +
                                     std::uint64_t{kSectionHeaderSize} * sectionCount;
   if (headersSize > image.size) return refuse(ImageRefusal::kSectionTablePastEnd);
@@ -132,10 +122,10 @@ ImageCheck CheckImage(ByteRange image) {
   for (std::uint16_t i = 0; i < sectionCount; ++i) {
     const std::uint8_t* header = table + kSectionHeaderSize * i;
     SectionHeader section;
-    section.virtualSize = Get32(header + kSectionVirtualSize);
-    section.virtualAddress = Get32(header + kSectionVirtualAddress);
-    section.sizeOfRawData = Get32(header + kSectionSizeOfRawData);
-    section.pointerToRawData = Get32(header + kSectionPointerToRawData);
+    section.virtualSize = ReadLittle32(header + kSectionVirtualSize);
+    section.virtualAddress = ReadLittle32(header + kSectionVirtualAddress);
+    section.sizeOfRawData = ReadLittle32(header + kSectionSizeOfRawData);
+    section.pointerToRawData = ReadLittle32(header + kSectionPointerToRawData);
     layout.sections.push_back(section);
 
     const std::uint32_t alignment = layout.sectionAlignment;
@@ -185,19 +175,20 @@ bool ApplyRelocations(ImageBlock block, std::uint32_t tableRva, std::uint32_t de
   std::uint32_t offset = tableRva;
   for (;;) {
     if (!Fits(offset, kRelocationBlockHeaderSize, block.size)) return false;
-    const std::uint32_t page = Get32(block.data + offset);
-    const std::uint32_t blockSize = Get32(block.data + offset + 4);
+    const std::uint32_t page = ReadLittle32(block.data + offset);
+    const std::uint32_t blockSize = ReadLittle32(block.data + offset + 4);
     if (page == 0) return true;
     // A size below 8 would never advance the walk; one past the block would read outside it.
     if (blockSize < kRelocationBlockHeaderSize || !Fits(offset, blockSize, block.size))
       return false;
     const std::uint32_t entryCount = (blockSize - kRelocationBlockHeaderSize) / 2;
     for (std::uint32_t i = 0; i < entryCount; ++i) {
-      const std::uint16_t entry = Get16(block.data + offset + kRelocationBlockHeaderSize + 2 * i);
+      const std::uint16_t entry =
+          ReadLittle16(block.data + offset + kRelocationBlockHeaderSize + 2 * i);
       if ((entry >> 12) != kRelocationHighLow) continue;
       const std::uint32_t target = page + (entry & 0x0FFFu);
       if (!Fits(target, 4, block.size)) return false;
-      Put32(block.data + target, Get32(block.data + target) + delta);
+      WriteLittle32(block.data + target, ReadLittle32(block.data + target) + delta);
     }
     offset += blockSize;  // stays inside the block, so it cannot wrap
   }
@@ -207,9 +198,9 @@ bool ResolveImports(ImageBlock block, std::uint32_t tableRva, ImportLinker& link
   const ByteRange view = block.View();
   for (std::uint32_t offset = tableRva;; offset += kImportDescriptorSize) {
     if (!Fits(offset, kImportDescriptorSize, block.size)) return false;
-    const std::uint32_t firstThunk = Get32(block.data + offset + kImportFirstThunk);
+    const std::uint32_t firstThunk = ReadLittle32(block.data + offset + kImportFirstThunk);
     if (firstThunk == 0) return true;
-    const char* library = TextAt(view, Get32(block.data + offset + kImportName));
+    const char* library = TextAt(view, ReadLittle32(block.data + offset + kImportName));
     if (!library) return false;
     linker.OpenLibrary(library);
 
@@ -230,7 +221,7 @@ bool ResolveImports(ImageBlock block, std::uint32_t tableRva, ImportLinker& link
       }
       const std::uint32_t address = linker.FindFunction(function);
       if (address == 0) return false;
-      Put32(block.data + slot, address);
+      WriteLittle32(block.data + slot, address);
     }
   }
 }
@@ -245,18 +236,18 @@ bool IsOrdinalText(const char* name, std::int32_t& ordinal) {
 std::uint32_t FindExportRva(ByteRange block, const char* name) {
   MappedHeaders headers;
   if (!name || !ReadMappedHeaders(block, true, headers)) return 0;
-  const std::uint32_t ntOffset = Get32(block.data + kDosNtHeadersPointerOffset);
+  const std::uint32_t ntOffset = ReadLittle32(block.data + kDosNtHeadersPointerOffset);
   const DataDirectory directory = ReadDirectory(block.data + ntOffset, kExportDirectory);
   if (directory.size == 0 || !Fits(directory.virtualAddress, kExportDirectorySize, block.size))
     return 0;
 
   const std::uint8_t* exports = block.data + directory.virtualAddress;
-  const std::uint32_t base = Get32(exports + kExportBase);
-  const std::uint32_t functionCount = Get32(exports + kExportNumberOfFunctions);
-  const std::uint32_t nameCount = Get32(exports + kExportNumberOfNames);
-  const std::uint32_t functions = Get32(exports + kExportAddressOfFunctions);
-  const std::uint32_t names = Get32(exports + kExportAddressOfNames);
-  const std::uint32_t nameOrdinals = Get32(exports + kExportAddressOfNameOrdinals);
+  const std::uint32_t base = ReadLittle32(exports + kExportBase);
+  const std::uint32_t functionCount = ReadLittle32(exports + kExportNumberOfFunctions);
+  const std::uint32_t nameCount = ReadLittle32(exports + kExportNumberOfNames);
+  const std::uint32_t functions = ReadLittle32(exports + kExportAddressOfFunctions);
+  const std::uint32_t names = ReadLittle32(exports + kExportAddressOfNames);
+  const std::uint32_t nameOrdinals = ReadLittle32(exports + kExportAddressOfNameOrdinals);
 
   // The RVA of function `index`, or 0 when there is none or it points outside the block.
   auto functionRva = [&](std::int64_t index) -> std::uint32_t {
@@ -292,10 +283,10 @@ bool ReadMappedHeaders(ByteRange block, bool requireSignatures, MappedHeaders& h
     return false;
   if (!Fits(ntOffset, kNtHeadersSize, block.size)) return false;
   const std::uint8_t* nt = block.data + ntOffset;
-  if (requireSignatures && (dosSignature != kDosSignature || Get32(nt) != kPeSignature))
+  if (requireSignatures && (dosSignature != kDosSignature || ReadLittle32(nt) != kPeSignature))
     return false;
-  headers.characteristics = Get16(nt + kCharacteristicsOffset);
-  headers.entryPoint = Get32(nt + kEntryPointOffset);
+  headers.characteristics = ReadLittle16(nt + kCharacteristicsOffset);
+  headers.entryPoint = ReadLittle32(nt + kEntryPointOffset);
   return true;
 }
 
