@@ -18,7 +18,7 @@ wineserver -w
 count=$(builtin_points)
 start_quenlo
 probe wait "快捷键【F5】" 10 >/dev/null || fail "no F5 in the caption"
-read -r _ _ _ _ outer_width outer_height < <(probe where "$MAIN")
+read -r _ _ _ _ outer_width outer_height _ < <(probe where "$MAIN")
 note "main window at 144 DPI: ${outer_width} x ${outer_height}"
 # 579 x 345 at 96 DPI, times 1.5 (rounded by the window system's MulDiv).
 [ "$outer_width" -ge 868 ] && [ "$outer_width" -le 869 ] || fail "width $outer_width"

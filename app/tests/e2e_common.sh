@@ -142,7 +142,7 @@ close_sketchpad() {
 
 # Holds the X pointer (see hold_pointer.py) until release_pointer.
 hold_pointer() {
-  "$PYTHON" "$TESTS_DIR/hold_pointer.py" 600 >"$WORK/hold.out" &
+  "$PYTHON" "$TESTS_DIR/../../tools/probe/hold_pointer.py" 600 >"$WORK/hold.out" &
   HOLD_PID=$!
   started_pids+=("$HOLD_PID")
   wait_for 10 grep -qs held "$WORK/hold.out" || fail "could not hold the X pointer"

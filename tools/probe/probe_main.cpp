@@ -17,7 +17,8 @@
 //   click WINDOW ID               clicks that button (check boxes toggle)
 //   checked WINDOW ID             prints 1 when that check box or radio button is ticked, else 0
 //   where WINDOW                  prints the client area's screen position and size, then the
-//                                 window's outer size: X Y W H OUTER_W OUTER_H
+//                                 window's outer size and position:
+//                                 X Y W H OUTER_W OUTER_H OUTER_X OUTER_Y
 //   cursor X Y                    puts the mouse cursor at screen position X,Y
 //   hold-keys [SECONDS]           registers F5, Home, End, PageUp and PageDown as hotkeys of a
 //                                 hidden window "quenlo-probe hotkeys", prints how many it got,
@@ -202,8 +203,9 @@ int wmain(int argc, wchar_t** argv) {
     GetClientRect(window, &client);
     GetWindowRect(window, &outer);
     ClientToScreen(window, &origin);
-    std::printf("%ld %ld %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom,
-                outer.right - outer.left, outer.bottom - outer.top);
+    std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", origin.x, origin.y, client.right,
+                client.bottom, outer.right - outer.left, outer.bottom - outer.top, outer.left,
+                outer.top);
     return 0;
   }
   if (!takesId) return Usage();

@@ -6,7 +6,7 @@
 // pixel of the area is one physical pixel of the screen.
 //
 //   Sketchpad.exe [--at X,Y] [--size WxH] [--save FILE.bmp] [--log FILE] [--log-moves]
-//                 [--witness]
+//                 [--log-times] [--witness]
 //     --at    puts the drawing area's top-left corner at screen position X,Y (default 40,40)
 //     --size  the drawing area's size in pixels (default 400x400)
 //     --save  writes the drawing as a 24-bit BMP when the window closes, and whenever the
@@ -22,6 +22,7 @@
 //                              display server rather than from a program)
 //               follow X Y     with --log-moves and --witness: each position the pen follows
 //               gap X Y        a witness lost track of the positions before X,Y (screen)
+//     --log-times  ends each log line with " @T", T the system's uptime in milliseconds
 //     --witness  records exactly what programs ask for: the pen follows only cursor positions
 //                set by programs (SetCursorPos, injected input), each of them even when the
 //                window system merged their move messages or a press came first, and presses
@@ -59,6 +60,7 @@ struct Options {
   std::wstring logPath;
   bool witness = false;
   bool logMoves = false;
+  bool logTimes = false;
 };
 
 bool ReadPair(const wchar_t* text, wchar_t separator, int& first, int& second) {
@@ -82,6 +84,10 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
     }
     if (name == L"--log-moves") {
       options.logMoves = true;
+      continue;
+    }
+    if (name == L"--log-times") {
+      options.logTimes = true;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -184,8 +190,8 @@ class Drawing {
 
 class EventLog {
  public:
-  explicit EventLog(const std::wstring& path)
-      : file_(path.empty() ? nullptr : _wfopen(path.c_str(), L"w")) {}
+  EventLog(const std::wstring& path, bool withTimes)
+      : file_(path.empty() ? nullptr : _wfopen(path.c_str(), L"w")), withTimes_(withTimes) {}
   ~EventLog() {
     if (file_) std::fclose(file_);
   }
@@ -198,12 +204,14 @@ class EventLog {
     va_start(arguments, format);
     std::vfprintf(file_, format, arguments);
     va_end(arguments);
+    if (withTimes_) std::fprintf(file_, " @%lu", GetTickCount());
     std::fputc('\n', file_);
     std::fflush(file_);
   }
 
  private:
   FILE* file_;
+  bool withTimes_;
 };
 
 std::string Utf8FromWide(const std::wstring& text) {
@@ -218,7 +226,9 @@ std::string Utf8FromWide(const std::wstring& text) {
 class Sketchpad {
  public:
   explicit Sketchpad(const Options& options)
-      : options_(options), drawing_(options.width, options.height), log_(options.logPath) {}
+      : options_(options),
+        drawing_(options.width, options.height),
+        log_(options.logPath, options.logTimes) {}
 
   bool Create(HINSTANCE instance) {
     WNDCLASSEXW windowClass = {};
@@ -429,7 +439,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   if (!ParseOptions(__argc, __wargv, options)) {
     MessageBoxW(nullptr,
                 L"Sketchpad.exe [--at X,Y] [--size WxH] [--save FILE.bmp] [--log FILE] "
-                L"[--log-moves] [--witness]",
+                L"[--log-moves] [--log-times] [--witness]",
                 kCaption, MB_OK | MB_ICONINFORMATION);
     return 2;
   }

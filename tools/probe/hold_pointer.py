@@ -6,7 +6,8 @@ warp back to whichever Wine window lies under the pointer; that window's process
 report into a hardware mouse move, which can arrive after the program has moved on and put
 the cursor, and the next press, back where it was. While another client holds the pointer,
 Wine does not warp it: cursor moves stay inside Wine, in order, as a program on Windows sees
-them. The end-to-end drawing tests hold the pointer for the length of a drawing run.
+them. The end-to-end drawing tests and the headless demo hold the pointer for the length of a
+drawing run.
 
 Usage: hold_pointer.py [SECONDS]   (prints "held" once the grab is in place)
 """

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Benchmark of a drawing run under Wine (not a test): Quenlo.exe draws its built-in picture
+# into the practice canvas at the form's delay of 1 microsecond, with the straight-line
+# optimisation on and off, and the figures of each run are printed:
+#   - points per second: the picture's points (and the cursor moves) over the run's time, from
+#     the practice canvas's first press to its last release;
+#   - planning: the planner's time for the same picture and settings (quenlo-cli plan --stats,
+#     the same Windows build), as a share of the run;
+#   - log: the time to write the run's log into a log box like the main window's
+#     (quenlo-log-replay), as a share of the run.
+# Usage: scripts/bench-draw.sh [BUILD_DIR]   (default build/win32, built with the win32 preset)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ "${1:-}" != --measure ]; then
+  build=${1:-$root/build/win32}
+  if [ "$build" = "$root/build/win32" ]; then
+    (cd "$root" && cmake --preset win32 >/dev/null)
+  fi
+  cmake --build "$build" --target Quenlo Sketchpad quenlo-probe quenlo-cli quenlo-log-replay >/dev/null
+  exec "$root/scripts/headless.sh" bash "$0" --measure "$build"
+fi
+
+build=$2
+quenlo=$build/app/Quenlo.exe
+sketchpad=$build/tools/sketchpad/Sketchpad.exe
+probe_exe=$build/tools/probe/quenlo-probe.exe
+cli=$build/tools/cli/quenlo-cli.exe
+replay=$build/app/quenlo-log-replay.exe
+work=$(mktemp -d /tmp/quenlo-bench.XXXXXX)
+main="Quenlo - 支持拖入图片"
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+probe() { local text; text=$(wine "$probe_exe" "$@" 2>/dev/null) || return 1; printf '%s\n' "${text//$'\r'/}"; }
+focus() {
+  local xwindow
+  xwindow=$(xdotool search --name "^$1\$" 2>/dev/null | tail -n 1)
+  [ -n "$xwindow" ] && timeout 5 xdotool windowfocus --sync "$xwindow" 2>/dev/null || true
+}
+
+wine "$quenlo" &
+pids+=($!)
+probe wait "信息：" 60 >/dev/null
+for _ in 1 2 3 4 5; do
+  focus "信息："
+  xdotool key Return
+  probe gone "信息：" 3 >/dev/null && break
+done
+probe wait-text "$main" 102 "键停止" 30 >/dev/null
+
+measure() {  # $1: 1 with straight lines, 0 without
+  local log=$work/sketchpad-$1.log
+  wine "$sketchpad" --at 20,20 --size 300x300 --witness --log-times --log "Z:${log//\//\\}" &
+  local canvas=$!
+  pids+=($canvas)
+  probe wait "Quenlo Sketchpad" 60 >/dev/null
+  read -r x y _ < <(probe where "Quenlo Sketchpad")
+  xdotool mousemove $((x + 25)) $((y + 30))
+  /usr/bin/python3 "$root/tools/probe/hold_pointer.py" 300 >"$work/hold" &
+  local hold=$!
+  pids+=($hold)
+  for _ in $(seq 50); do grep -qs held "$work/hold" && break; sleep 0.2; done
+  probe cursor $((x + 25)) $((y + 30))
+  focus "Quenlo Sketchpad"
+  xdotool key F5
+  probe wait-text "$main" 102 "共画点数" 300 >/dev/null
+  kill $hold
+  wine "$probe_exe" text "$main" 102 >"$work/log-$1.txt" 2>/dev/null
+  probe close "Quenlo Sketchpad" 10 >/dev/null
+  for _ in $(seq 100); do kill -0 $canvas 2>/dev/null || break; sleep 0.2; done
+
+  local first last moves total plan_ms log_ms run_ms
+  first=$(tr -d '\r' <"$log" | awk '$1 == "down" {print substr($NF, 2); exit}')
+  last=$(tr -d '\r' <"$log" | awk '$1 == "up" {t = substr($NF, 2)} END {print t}')
+  run_ms=$((last - first))
+  read -r moves total < <(tr -d '\r' <"$work/log-$1.txt" | sed -n 's/^共画点数 \([0-9]*\)\/\([0-9]*\)$/\1 \2/p')
+  plan_ms=$(wine "$cli" plan --builtin --straight "$1" --stats 2>/dev/null | tr -d '\r' |
+    awk '$1 == "planning" {print $3}')
+  log_ms=$(wine "$replay" "$work/log-$1.txt" 5 2>/dev/null | tr -d '\r' | awk '{print $4}')
+  awk -v s="$1" -v n="$total" -v k="$moves" -v t="$run_ms" -v p="$plan_ms" -v l="$log_ms" 'BEGIN {
+    printf "straight lines %s: %d points (%d cursor moves) in %d ms: %.0f points/s (%.0f moves/s, %.3f ms per move)\n",
+      (s == 1 ? "on " : "off"), n, k, t, n * 1000 / t, k * 1000 / t, t / k
+    printf "  planning %.2f ms = %.2f %% of the run; log %.1f ms = %.2f %% of the run\n",
+      p, 100 * p / t, l, 100 * l / t
+  }'
+  if [ "$1" = 1 ]; then probe click "$main" 501 >/dev/null; fi
+}
+
+echo "drawing run under Wine at delay 1 (built-in picture, witness practice canvas)"
+measure 1
+measure 0
+probe close "$main" 10 >/dev/null
