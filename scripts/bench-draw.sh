@@ -37,21 +37,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-probe() { local text; text=$(wine "$probe_exe" "$@" 2>/dev/null) || return 1; printf '%s\n' "${text//$'\r'/}"; }
-focus() {
-  local xwindow
-  xwindow=$(xdotool search --name "^$1\$" 2>/dev/null | tail -n 1)
-  [ -n "$xwindow" ] && timeout 5 xdotool windowfocus --sync "$xwindow" 2>/dev/null || true
-}
-
+PROBE_EXE=$probe_exe
+source "$root/tools/probe/drive.sh"
 wine "$quenlo" &
 pids+=($!)
 probe wait "信息：" 60 >/dev/null
-for _ in 1 2 3 4 5; do
-  focus "信息："
-  xdotool key Return
-  probe gone "信息：" 3 >/dev/null && break
-done
+enter_on_box "本软件用于学习请勿拿去非法售卖。"
 probe wait-text "$main" 102 "键停止" 30 >/dev/null
 
 measure() {  # $1: 1 with straight lines, 0 without
@@ -61,16 +52,12 @@ measure() {  # $1: 1 with straight lines, 0 without
   pids+=($canvas)
   probe wait "Quenlo Sketchpad" 60 >/dev/null
   read -r x y _ < <(probe where "Quenlo Sketchpad")
-  xdotool mousemove $((x + 25)) $((y + 30))
-  /usr/bin/python3 "$root/tools/probe/hold_pointer.py" 300 >"$work/hold" &
-  local hold=$!
-  pids+=($hold)
-  for _ in $(seq 50); do grep -qs held "$work/hold" && break; sleep 0.2; done
-  probe cursor $((x + 25)) $((y + 30))
-  focus "Quenlo Sketchpad"
+  hold_pointer_at $((x + 25)) $((y + 30))
+  pids+=($HOLD_PID)
+  focus_x_window "Quenlo Sketchpad"
   xdotool key F5
   probe wait-text "$main" 102 "共画点数" 300 >/dev/null
-  kill $hold
+  release_pointer
   wine "$probe_exe" text "$main" 102 >"$work/log-$1.txt" 2>/dev/null
   probe close "Quenlo Sketchpad" 10 >/dev/null
   for _ in $(seq 100); do kill -0 $canvas 2>/dev/null || break; sleep 0.2; done

@@ -8,6 +8,8 @@ set -u
 QUENLO=$1 PROBE=$2 SKETCHPAD=$3 CLI=$4
 TESTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PYTHON=/usr/bin/python3
+PROBE_EXE=$PROBE
+source "$TESTS_DIR/../../tools/probe/drive.sh"
 WORK=$(mktemp -d /tmp/quenlo-e2e.XXXXXX)
 MAIN="Quenlo - 支持拖入图片"
 BOX="信息："
@@ -40,15 +42,6 @@ fail() {
 }
 note() { echo "--- $*"; }
 
-# The probe's output without Wine's carriage returns.
-probe() {
-  local out status
-  out=$(wine "$PROBE" "$@" 2>/dev/null)
-  status=$?
-  printf '%s\n' "${out//$'\r'/}"
-  return $status
-}
-
 # A path of the test's work folder as Windows programs under Wine see it.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -64,7 +57,7 @@ wait_for() {
 }
 
 # start_quenlo: starts Quenlo.exe, checks the notice box and dismisses it with Enter; sets
-# QUENLO_PID. The main window's caption must then carry a hotkey unless NO_HOTKEY_EXPECTED=1.
+# QUENLO_PID.
 start_quenlo() {
   wine "$QUENLO" &
   QUENLO_PID=$!
@@ -76,25 +69,8 @@ start_quenlo() {
   dismiss_box "$NOTICE"
 }
 
-# dismiss_box TEXT: presses Enter on the message box showing TEXT until it is gone. The key
-# goes to the X window with the keyboard focus, so the box's X window gets the focus first
-# (without a window manager nobody else gives it). Another box may follow this one.
-dismiss_box() {
-  local try
-  for try in 1 2 3 4 5; do
-    focus_x_window "$BOX"
-    xdotool key Return
-    wait_for 3 box_not_showing "$1" && return 0
-  done
-  fail "the message box '$1' did not go away on Enter"
-}
-# Gives the keyboard focus to the X window of the Wine window with this caption.
-focus_x_window() {
-  local xwindow
-  xwindow=$(xdotool search --name "^$1\$" 2>/dev/null | tail -n 1)
-  [ -n "$xwindow" ] && timeout 5 xdotool windowfocus --sync "$xwindow" 2>/dev/null
-}
-box_not_showing() { [ "$(probe text "$BOX" $MESSAGE_TEXT 0)" != "$1" ]; }
+# dismiss_box TEXT: Enter on the message box showing TEXT; the test fails when it stays.
+dismiss_box() { enter_on_box "$1" || fail "the message box '$1' did not go away on Enter"; }
 
 # wait_exit PID SECONDS: waits for the process to end and sets EXIT_CODE to its exit code
 # ("running" when it did not end in time). Not in a subshell: only this shell can wait for it.
@@ -140,22 +116,12 @@ close_sketchpad() {
   [ -s "$SKETCH_BMP" ] || fail "practice canvas saved no drawing"
 }
 
-# Holds the X pointer (see hold_pointer.py) until release_pointer.
-hold_pointer() {
-  "$PYTHON" "$TESTS_DIR/../../tools/probe/hold_pointer.py" 600 >"$WORK/hold.out" &
-  HOLD_PID=$!
-  started_pids+=("$HOLD_PID")
-  wait_for 10 grep -qs held "$WORK/hold.out" || fail "could not hold the X pointer"
-}
-# start_at X Y: the cursor at screen position X,Y for a drawing run, and the X pointer held
-# there. The X pointer itself goes there first: Wine takes the cursor back to the X pointer's
-# position on some window events (a window appearing, the keyboard focus moving).
+# start_at X Y: the cursor at screen position X,Y for a drawing run, the X pointer held there
+# until release_pointer (tools/probe/drive.sh).
 start_at() {
-  xdotool mousemove "$1" "$2"
-  hold_pointer
-  probe cursor "$1" "$2" || fail "cursor not placed"
+  hold_pointer_at "$1" "$2" || fail "could not hold the X pointer at $1,$2"
+  started_pids+=("$HOLD_PID")
 }
-release_pointer() { kill "$HOLD_PID" 2>/dev/null; wait "$HOLD_PID" 2>/dev/null; }
 
 # log_has PIECE: the main window's log box contains PIECE.
 log_has() { probe text "Quenlo - " $LOG_BOX 2 | grep -qF -- "$1"; }

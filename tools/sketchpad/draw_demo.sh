@@ -11,6 +11,8 @@
 set -uo pipefail
 quenlo=$1 sketchpad=$2 probe_exe=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
+PROBE_EXE=$probe_exe
+source "$here/../probe/drive.sh"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 main="Quenlo - 支持拖入图片"
@@ -22,12 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "draw_demo: $*" >&2; exit 1; }
-probe() { local text; text=$(wine "$probe_exe" "$@" 2>/dev/null) || return 1; printf '%s\n' "${text//$'\r'/}"; }
-focus() {
-  local xwindow
-  xwindow=$(xdotool search --name "^$1\$" 2>/dev/null | tail -n 1)
-  [ -n "$xwindow" ] && timeout 5 xdotool windowfocus --sync "$xwindow" 2>/dev/null
-}
 # shot FILE WINDOW...: a screenshot of the screen part that holds the windows.
 shot() {
   local file=$1 left=100000 top=100000 right=0 bottom=0 caption w h x y
@@ -59,29 +55,19 @@ probe wait "Quenlo Sketchpad" 60 >/dev/null || fail "the practice canvas did not
 wine "$quenlo" &
 pids+=($!)
 probe wait "信息：" 60 >/dev/null || fail "the notice box did not appear"
-for _ in 1 2 3 4 5; do
-  focus "信息："
-  xdotool key Return
-  probe gone "信息：" 3 >/dev/null && break
-done
+enter_on_box "本软件用于学习请勿拿去非法售卖。" || fail "the notice box stayed"
 probe wait-text "$main" 102 "键停止" 30 >/dev/null || fail "no status text"
 sleep 0.5  # let the controls finish painting
 shot "$out/quenlo-main-window.png" "$main"
 
-# The cursor where the picture's top-left corner goes; the X pointer held meanwhile (see
-# tools/probe/hold_pointer.py).
+# The cursor where the picture's top-left corner goes; the X pointer held meanwhile.
 read -r area_x area_y _ < <(probe where "Quenlo Sketchpad")
-xdotool mousemove $((area_x + 80)) $((area_y + 70))
-/usr/bin/python3 "$here/../probe/hold_pointer.py" 300 >"$out/.hold" &
-hold=$!
-pids+=($hold)
-for _ in $(seq 50); do grep -qs held "$out/.hold" && break; sleep 0.2; done
-probe cursor $((area_x + 80)) $((area_y + 70)) || fail "cursor not placed"
-focus "Quenlo Sketchpad"
+hold_pointer_at $((area_x + 80)) $((area_y + 70)) || fail "could not hold the X pointer"
+pids+=($HOLD_PID)
+focus_x_window "Quenlo Sketchpad"
 xdotool key F5
 probe wait-text "$main" 102 "共画点数" 120 >/dev/null || fail "the drawing did not finish"
-kill $hold 2>/dev/null
-rm -f "$out/.hold"
+release_pointer
 sleep 0.5
 shot "$out/quenlo-drawing.png" "Quenlo Sketchpad" "$main"
 probe close "$main" 10 >/dev/null

@@ -1,0 +1,64 @@
+# Shell helpers that drive Quenlo.exe under Wine as a user would, shared by the end-to-end
+# tests, the headless demo and the drawing benchmark. Source it after setting PROBE_EXE (the
+# path of quenlo-probe.exe); needs xdotool and a display.
+DRIVE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# probe ARGS...: quenlo-probe's output without Wine's carriage returns; its exit status.
+probe() {
+  local out status
+  out=$(wine "$PROBE_EXE" "$@" 2>/dev/null)
+  status=$?
+  [ -n "$out" ] && printf '%s\n' "${out//$'\r'/}"
+  return $status
+}
+
+# focus_x_window CAPTION: the keyboard focus to the X window of the Wine window with exactly
+# this caption (without a window manager nobody else gives it); keys from xdotool go there.
+focus_x_window() {
+  local xwindow
+  xwindow=$(xdotool search --name "^$1\$" 2>/dev/null | tail -n 1)
+  [ -n "$xwindow" ] && timeout 5 xdotool windowfocus --sync "$xwindow" 2>/dev/null
+  return 0
+}
+
+# enter_on_box TEXT: presses Enter on the message box "信息：" that shows TEXT until it is
+# gone (the first press may come before the box has the focus). Another box may follow it.
+# Status 1 when it stays.
+enter_on_box() {
+  local try
+  for try in 1 2 3 4 5; do
+    focus_x_window "信息："
+    xdotool key Return
+    local end=$((SECONDS + 3))
+    while [ $SECONDS -lt $end ]; do
+      [ "$(probe text "信息：" 65535 0)" != "$1" ] && return 0
+      sleep 0.2
+    done
+  done
+  return 1
+}
+
+# hold_pointer_at X Y: the cursor at screen position X,Y and the X pointer held there (see
+# hold_pointer.py) until release_pointer; sets HOLD_PID. The X pointer goes there first: Wine
+# takes the cursor back to the X pointer's position on some window events. Status 1 when the
+# pointer cannot be held.
+hold_pointer_at() {
+  local flag
+  flag=$(mktemp /tmp/quenlo-hold.XXXXXX)
+  xdotool mousemove "$1" "$2"
+  /usr/bin/python3 "$DRIVE_DIR/hold_pointer.py" 600 >"$flag" &
+  HOLD_PID=$!
+  local end=$((SECONDS + 10))
+  until grep -qs held "$flag"; do
+    if [ $SECONDS -ge $end ]; then rm -f "$flag"; return 1; fi
+    sleep 0.2
+  done
+  rm -f "$flag"
+  probe cursor "$1" "$2"
+}
+release_pointer() {
+  [ -n "${HOLD_PID:-}" ] || return 0
+  kill "$HOLD_PID" 2>/dev/null
+  wait "$HOLD_PID" 2>/dev/null
+  HOLD_PID=
+}
