@@ -24,6 +24,8 @@ namespace quenlo {
 class PrecisionTimer {
  public:
   PrecisionTimer();
+  // Takes ownership of `timer` (tests hand in a broken one).
+  explicit PrecisionTimer(HANDLE timer) : timer_(timer) {}
   ~PrecisionTimer();
   PrecisionTimer(const PrecisionTimer&) = delete;
   PrecisionTimer& operator=(const PrecisionTimer&) = delete;

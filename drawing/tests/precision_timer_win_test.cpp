@@ -132,6 +132,14 @@ TEST(PrecisionTimerTest, QuitPostedDuringAPauseStaysInTheQueue) {
   EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
 }
 
+TEST(PrecisionTimerTest, AFailedWaitPumpsOnceAndReturnsInsteadOfSpinning) {
+  PrecisionTimer broken(nullptr);  // as when creating the waitable timer failed
+  RecordingWindow window;
+  PostMessageW(window.Handle(), kRecordMessage, 5, 0);
+  EXPECT_LT(TimedWait(broken, 2000000), 1000.0);
+  EXPECT_EQ(RecordingWindow::Records(), (std::vector<WPARAM>{5}));
+}
+
 TEST(PrecisionTimerTest, MainLoopEndsWithTheQuitCode) {
   RecordingWindow window;
   PostMessageW(window.Handle(), kRecordMessage, 1, 0);
