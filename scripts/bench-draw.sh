@@ -6,8 +6,9 @@
 #     the practice canvas's first press to its last release;
 #   - planning: the planner's time for the same picture and settings (quenlo-cli plan --stats,
 #     the same Windows build), as a share of the run;
-#   - log: the time to write the run's log into a log box like the main window's
-#     (quenlo-log-replay), as a share of the run.
+#   - log: the time to write the run's log into a log box like the main window's, with the
+#     run's pauses between the pieces, less the pauses alone (quenlo-log-replay), as a share of
+#     the run.
 # Usage: scripts/bench-draw.sh [BUILD_DIR]   (default build/win32, built with the win32 preset)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -69,7 +70,7 @@ measure() {  # $1: 1 with straight lines, 0 without
   read -r moves total < <(tr -d '\r' <"$work/log-$1.txt" | sed -n 's/^共画点数 \([0-9]*\)\/\([0-9]*\)$/\1 \2/p')
   plan_ms=$(wine "$cli" plan --builtin --straight "$1" --stats 2>/dev/null | tr -d '\r' |
     awk '$1 == "planning" {print $3}')
-  log_ms=$(wine "$replay" "$work/log-$1.txt" 5 2>/dev/null | tr -d '\r' | awk '{print $4}')
+  log_ms=$(wine "$replay" "$work/log-$1.txt" 1 2>/dev/null | tr -d '\r' | awk '{print $NF}')
   awk -v s="$1" -v n="$total" -v k="$moves" -v t="$run_ms" -v p="$plan_ms" -v l="$log_ms" 'BEGIN {
     printf "straight lines %s: %d points (%d cursor moves) in %d ms: %.0f points/s (%.0f moves/s, %.3f ms per move)\n",
       (s == 1 ? "on " : "off"), n, k, t, n * 1000 / t, k * 1000 / t, t / k
