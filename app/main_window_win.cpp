@@ -299,8 +299,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCHITTEST: {
       // The window's own background acts as its title bar: dragging it moves the window.
+      // Not during a drawing run, though: a stroke that starts over the background would
+      // press the button there and enter the system's move loop, which waits for a release
+      // that only the run itself can send.
       const LRESULT hit = DefWindowProcW(window_, message, wParam, lParam);
-      return hit == HTCLIENT ? HTCAPTION : hit;
+      const bool drawing = drawingRun_ && drawingRun_->RunInProgress();
+      return hit == HTCLIENT && !drawing ? HTCAPTION : hit;
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
