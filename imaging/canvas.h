@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "imaging/picture.h"
@@ -56,6 +57,8 @@ class Canvas {
   // The canvas shows these bytes' picture when they decode; otherwise it shows no picture.
   void SetPicture(const std::vector<std::uint8_t>& bytes);
   PictureBytes TakePicture() const;
+  // The canvas shows an already decoded (e.g. resampled) picture.
+  void SetDecodedPicture(DecodedPicture picture) { picture_ = std::move(picture); }
 
   // The decoded picture currently shown (empty when none), for on-screen painting.
   const DecodedPicture& Picture() const { return picture_; }

@@ -1,5 +1,7 @@
 #include "imaging/picture_operations.h"
 
+#include <utility>
+
 #include "imaging/builtin_picture.h"
 #include "imaging/convert_and_extract.h"
 #include "imaging/inversion.h"
@@ -17,15 +19,35 @@ void ConvertAndExtract(Canvas& canvas, PointList& points, std::int32_t threshold
       ConvertAndExtractPoints(canvas.TakePicture(), threshold, strength, points, order));
 }
 
+// The picture resampled to the drawing size, on a canvas of that size; false (nothing
+// changed) when the bytes do not decode.
+bool PlaceAtDrawingSize(Canvas& canvas, const std::vector<std::uint8_t>& bytes,
+                        const DrawingSize& size) {
+  DecodedPicture decoded;
+  if (!DecodePicture(bytes.data(), bytes.size(), decoded)) return false;
+  const PictureSize target = SizeToDraw(size, decoded.width, decoded.height);
+  DecodedPicture resized = ResizePicture(decoded, target.width, target.height);
+  canvas.SetWidth(resized.width);
+  canvas.SetHeight(resized.height);
+  canvas.SetDecodedPicture(std::move(resized));
+  return true;
+}
+
 }  // namespace
 
 void LoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::path& path,
-                     std::int32_t threshold, std::int32_t strength, ScanOrder order) {
-  LoadPictureBytes(canvas, points, ReadFileBytes(path), threshold, strength, order);
+                     std::int32_t threshold, std::int32_t strength, ScanOrder order,
+                     const DrawingSize& drawingSize) {
+  LoadPictureBytes(canvas, points, ReadFileBytes(path), threshold, strength, order, drawingSize);
 }
 
 void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::uint8_t>& bytes,
-                      std::int32_t threshold, std::int32_t strength, ScanOrder order) {
+                      std::int32_t threshold, std::int32_t strength, ScanOrder order,
+                      const DrawingSize& drawingSize) {
+  if (!drawingSize.IsOwnSize() && PlaceAtDrawingSize(canvas, bytes, drawingSize)) {
+    ConvertAndExtract(canvas, points, threshold, strength, order);
+    return;
+  }
   canvas.SetPicture(bytes);
   const PictureSize size = PictureSizeOfBytes(bytes);
   canvas.SetWidth(size.width);
@@ -48,8 +70,10 @@ void ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents)
   canvas.SetPicture(ThinLines(picture, points, pumpEvents));
 }
 
-void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold) {
-  canvas.SetPicture(BuiltinPicture());
+void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
+                      const DrawingSize& size) {
+  const PictureBytes builtin = BuiltinPicture();
+  if (size.IsOwnSize() || !PlaceAtDrawingSize(canvas, builtin, size)) canvas.SetPicture(builtin);
   ConvertAndExtract(canvas, points, threshold, 0, ScanOrder::kRows);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imaging/canvas.h"
+#include "imaging/drawing_size.h"
 #include "imaging/picture.h"
 #include "imaging/thinning.h"
 
@@ -25,12 +26,17 @@ constexpr int kFormCanvasHeight = 288;
 
 // Picture loading: the file's bytes become the canvas's picture, the canvas takes the
 // picture's size (0 x 0 when it is no readable picture), then black and white with
-// `threshold` and point extraction with `strength` in `order`.
+// `threshold` and point extraction with `strength` in `order`. At a drawing size other than
+// the picture's own, a picture that decodes is resampled first and the canvas takes the new
+// size (0 x 0 when the new size is too large to hold); one that does not decode loads as
+// it would at its own size.
 void LoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::path& path,
-                     std::int32_t threshold, std::int32_t strength, ScanOrder order);
+                     std::int32_t threshold, std::int32_t strength, ScanOrder order,
+                     const DrawingSize& drawingSize = DrawingSize());
 // The same for a file already read into `bytes` (empty when it could not be read).
 void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::uint8_t>& bytes,
-                      std::int32_t threshold, std::int32_t strength, ScanOrder order);
+                      std::int32_t threshold, std::int32_t strength, ScanOrder order,
+                      const DrawingSize& drawingSize = DrawingSize());
 
 // The black-and-white button: black and white, then point extraction in row order whatever
 // scan order is chosen elsewhere.
@@ -45,7 +51,9 @@ void ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents)
 
 // Start-up's first picture: the built-in picture on the canvas at the canvas's current size
 // (not resized to the picture), black and white with `threshold`, points in row order with
-// strength 0.
-void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold);
+// strength 0. At a drawing size other than the picture's own, the picture is resampled and
+// the canvas takes its new size, as a loaded picture's would.
+void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
+                      const DrawingSize& drawingSize = DrawingSize());
 
 }  // namespace quenlo

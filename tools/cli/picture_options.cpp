@@ -13,6 +13,8 @@ const char kPictureOptionsHelp[] =
     "  --threshold N      black-and-white threshold (default 150)\n"
     "  --strength N       dot-removal strength (default 0)\n"
     "  --scan rows|columns  point order when loading (default columns)\n"
+    "  --fit WxH          draw the picture fitted within W x H pixels, keeping its shape\n"
+    "  --scale P          draw the picture at P percent of its size (default: its own size)\n"
     "  STEP               bw | invert | thin: a button run on the picture, in order\n"
     "  --out FILE.bmp     also write the final canvas picture as a BMP file\n";
 
@@ -47,6 +49,19 @@ bool ApplyValueOption(const std::string& name, const std::string& value, Picture
       return false;
     }
     options.scan = value == "rows" ? ScanOrder::kRows : ScanOrder::kColumns;
+  } else if (name == "--fit" || name == "--scale") {
+    if (!options.size.IsOwnSize()) {
+      error = "give --fit or --scale, not both";
+      return false;
+    }
+    const bool fit = name == "--fit";
+    if (!(fit ? ParseFitText(value, options.size) : ParseScaleText(value, options.size))) {
+      error =
+          fit ? "--fit takes WxH, each 1.." + std::to_string(kMaxFitSide) + ", not '" + value + "'"
+              : "--scale takes a percentage 1.." + std::to_string(kMaxScalePercent) + ", not '" +
+                    value + "'";
+      return false;
+    }
   } else {  // --out
     if (value.empty()) {
       error = "--out needs a file name";
@@ -58,7 +73,8 @@ bool ApplyValueOption(const std::string& name, const std::string& value, Picture
 }
 
 bool IsOurValueOption(const std::string& name) {
-  return name == "--threshold" || name == "--strength" || name == "--scan" || name == "--out";
+  return name == "--threshold" || name == "--strength" || name == "--scan" || name == "--out" ||
+         name == "--fit" || name == "--scale";
 }
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
@@ -140,10 +156,10 @@ bool ParsePictureOptions(const std::vector<std::string>& args,
 
 bool RunPictureOptions(const PictureOptions& options, PictureResult& result, std::string& error) {
   if (options.builtin) {
-    ShowFirstPicture(result.canvas, result.points, options.threshold);
+    ShowFirstPicture(result.canvas, result.points, options.threshold, options.size);
   } else {
     LoadPictureFile(result.canvas, result.points, std::filesystem::u8path(options.picturePath),
-                    options.threshold, options.strength, options.scan);
+                    options.threshold, options.strength, options.scan, options.size);
   }
   for (PictureStep step : options.steps) {
     switch (step) {

@@ -1,15 +1,16 @@
 // The picture part of quenlo-cli's commands: which picture to start from, the settings, and
 // the buttons to run on it, as the program itself would.
 //
-//   (PICTURE | --builtin) [--threshold N] [--strength N] [--scan rows|columns] [STEP ...]
-//   [--out FILE.bmp]
+//   (PICTURE | --builtin) [--threshold N] [--strength N] [--scan rows|columns]
+//   [--fit WxH | --scale P] [STEP ...] [--out FILE.bmp]
 //
 // PICTURE is loaded as picture loading does (defaults: threshold 150, strength 0, column
 // order: the main window's initial settings); --builtin starts from the built-in picture as
-// start-up does. Each STEP runs one button on the canvas picture, in the order given: "bw"
-// (black and white and points, with the threshold and strength), "invert", "thin". --out
-// writes the final canvas picture as a BMP file. Options may also be written --name=value;
-// after "--" every argument is a picture or a step.
+// start-up does. --fit and --scale choose the drawing size (default: the picture's own), the
+// picture being resampled before black and white as the main window does. Each STEP runs one button
+// on the canvas picture, in the order given: "bw" (black and white and points, with the threshold
+// and strength), "invert", "thin". --out writes the final canvas picture as a BMP file. Options may
+// also be written --name=value; after "--" every argument is a picture or a step.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "imaging/canvas.h"
+#include "imaging/drawing_size.h"
 #include "imaging/picture.h"
 #include "imaging/picture_operations.h"
 
@@ -31,6 +33,7 @@ struct PictureOptions {
   std::int32_t threshold = 150;
   std::int32_t strength = 0;
   ScanOrder scan = ScanOrder::kColumns;
+  DrawingSize size;  // the picture's own unless --fit or --scale
   std::vector<PictureStep> steps;
   std::string outPath;  // UTF-8; empty: no file written
 };
@@ -42,7 +45,7 @@ extern const char kPictureOptionsHelp[];
 // left in `rest`, in order, for the command: those named in `commandValueOptions` together
 // with their value, any other one (starting with "-") alone. False with a message in `error`
 // for a missing value, a number that is not a signed 32-bit decimal, an unknown --scan or
-// step, a missing or second picture.
+// step, a --fit or --scale out of range or both given, a missing or second picture.
 bool ParsePictureOptions(const std::vector<std::string>& args,
                          const std::vector<std::string>& commandValueOptions,
                          PictureOptions& options, std::vector<std::string>& rest,

@@ -9,7 +9,8 @@ namespace quenlo::cli {
 
 const char kProcessUsage[] =
     "usage: quenlo-cli process (PICTURE | --builtin) [--threshold N] [--strength N]\n"
-    "                          [--scan rows|columns] [STEP ...] [--out FILE.bmp]\n"
+    "                          [--scan rows|columns] [--fit WxH | --scale P] [STEP ...]\n"
+    "                          [--out FILE.bmp]\n"
     "Prints \"W H N\" (canvas width, height, number of points), then the N points as \"x y\".\n";
 
 int RunProcessCommand(const std::vector<std::string>& args) {

@@ -23,7 +23,24 @@ TEST(ParsePictureOptions, ReadsPictureSettingsAndSteps) {
   EXPECT_EQ(options.steps, (std::vector<PictureStep>{PictureStep::kBlackAndWhite,
                                                      PictureStep::kThin, PictureStep::kInvert}));
   EXPECT_EQ(options.outPath, "x.bmp");
+  EXPECT_TRUE(options.size.IsOwnSize());
   EXPECT_TRUE(rest.empty());
+}
+
+TEST(ParsePictureOptions, ReadsTheDrawingSize) {
+  const std::pair<Args, DrawingSize> cases[] = {
+      {{"a.png", "--fit", "800x600"}, FitSize(800, 600)},
+      {{"a.png", "--fit=30x40"}, FitSize(30, 40)},
+      {{"a.png", "--scale", "50"}, ScaleSize(50)},
+      {{"--builtin", "--scale=250%"}, ScaleSize(250)},
+  };
+  for (const auto& [args, size] : cases) {
+    PictureOptions options;
+    Args rest;
+    std::string error;
+    ASSERT_TRUE(ParsePictureOptions(args, {}, options, rest, error)) << error;
+    EXPECT_EQ(options.size, size) << ::testing::PrintToString(args);
+  }
 }
 
 TEST(ParsePictureOptions, DefaultsAreTheMainWindowsInitialSettings) {
@@ -75,6 +92,12 @@ TEST(ParsePictureOptions, RefusesBadCommandLines) {
       {"--builtin", "a.png"},
       {"a.png", "--out"},
       {"a.png", "--out="},
+      {"a.png", "--fit", "800"},
+      {"a.png", "--fit", "0x600"},
+      {"a.png", "--scale", "0"},
+      {"a.png", "--scale", "1001"},
+      {"a.png", "--scale"},
+      {"a.png", "--fit", "8x6", "--scale", "50"},
   };
   for (const Args& args : cases) {
     PictureOptions options;

@@ -66,6 +66,17 @@ expect_eq "invert" "$((inverted + png_points))" "$((201 * 157))"
 "$cli" process drawing.png invert bw > invert-bw.txt
 expect_eq "invert then bw" "$(head -n 1 invert-bw.txt)" "201 157 $inverted"
 
+# A drawing size: the canvas takes the new size, and the points stay inside it. Halving keeps
+# the one-pixel lines (about a quarter of the points, not far fewer).
+read -r w h n < <("$cli" process drawing.png --fit 100x100 | head -n 1)
+expect_eq "fit 100x100" "$w $h" "100 78"
+"$cli" process drawing.png --scale 50 > half.txt
+check_output "scale 50" half.txt 101 79
+half_points=$(head -n 1 half.txt | cut -d' ' -f3)
+[ $((half_points * 5)) -gt "$png_points" ] || fail "halving kept $half_points of $png_points points"
+read -r w h n < <("$cli" process --builtin --scale 200 | head -n 1)
+expect_eq "builtin at 200%" "$w $h" "260 298"
+
 # The built-in picture, on the 288 x 288 canvas as at start-up.
 read -r w h n < <("$cli" process --builtin | head -n 1)
 expect_eq "builtin canvas" "$w $h" "288 288"
@@ -95,6 +106,10 @@ process drawing.png --scan diagonal
 process drawing.png sharpen
 process drawing.png other.png
 process --builtin drawing.png
+process drawing.png --fit 0x100
+process drawing.png --fit 100
+process drawing.png --scale 0
+process drawing.png --scale 50 --fit 10x10
 paint drawing.png
 
 CASES

@@ -1,0 +1,141 @@
+#include "imaging/drawing_size.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+
+#include "imaging/bitmap_surface.h"
+
+// stb's resampler, compiled here once (its header comes in as a system header, so its own
+// code is not held to our warnings).
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#define STB_IMAGE_RESIZE_STATIC
+#include <stb_image_resize.h>
+
+namespace quenlo {
+namespace {
+
+// A whole number of 1..max written as plain digits; false for anything else.
+bool ParseSide(const std::string& text, int max, int& value) {
+  if (text.empty() || text.size() > 6) return false;
+  int number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  if (number < 1 || number > max) return false;
+  value = number;
+  return true;
+}
+
+int RoundedSide(double side) {
+  return static_cast<int>(std::clamp(std::lround(side), 1L, static_cast<long>(kMaxFitSide) * 10));
+}
+
+}  // namespace
+
+DrawingSize FitSize(int width, int height) {
+  DrawingSize size;
+  size.mode = DrawingSize::Mode::kFit;
+  size.fitWidth = width;
+  size.fitHeight = height;
+  return size;
+}
+
+DrawingSize ScaleSize(int percent) {
+  DrawingSize size;
+  size.mode = DrawingSize::Mode::kScale;
+  size.percent = percent;
+  return size;
+}
+
+PictureSize SizeToDraw(const DrawingSize& size, int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  switch (size.mode) {
+    case DrawingSize::Mode::kOwnSize:
+      break;
+    case DrawingSize::Mode::kFit: {
+      if (size.fitWidth <= 0 || size.fitHeight <= 0) break;
+      const double factor = std::min(static_cast<double>(size.fitWidth) / width,
+                                     static_cast<double>(size.fitHeight) / height);
+      return {std::min(RoundedSide(width * factor), size.fitWidth),
+              std::min(RoundedSide(height * factor), size.fitHeight)};
+    }
+    case DrawingSize::Mode::kScale:
+      if (size.percent <= 0) break;
+      return {RoundedSide(width * (size.percent / 100.0)),
+              RoundedSide(height * (size.percent / 100.0))};
+  }
+  return {width, height};
+}
+
+DecodedPicture ResizePicture(const DecodedPicture& picture, int width, int height) {
+  DecodedPicture out;
+  const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
+  if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0 ||
+      pixels > kMaxPicturePixels ||
+      picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+    return out;
+  }
+  try {
+    out.pixels.resize(static_cast<std::size_t>(pixels));
+  } catch (const std::bad_alloc&) {
+    return DecodedPicture();
+  }
+  // A colour value is four bytes in memory, red first; the fourth is 0 and stays 0.
+  static_assert(sizeof(ColourValue) == 4, "colour values are four bytes");
+  const int ok = stbir_resize_uint8_generic(
+      reinterpret_cast<const unsigned char*>(picture.pixels.data()), picture.width, picture.height,
+      picture.width * 4, reinterpret_cast<unsigned char*>(out.pixels.data()), width, height,
+      width * 4, 4, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
+      STBIR_COLORSPACE_LINEAR, nullptr);
+  if (!ok) return DecodedPicture();
+  out.width = width;
+  out.height = height;
+  return out;
+}
+
+bool ParseFitText(const std::string& text, DrawingSize& size) {
+  const std::size_t cross = text.find_first_of("xX");
+  int width = 0, height = 0;
+  if (cross == std::string::npos || !ParseSide(text.substr(0, cross), kMaxFitSide, width) ||
+      !ParseSide(text.substr(cross + 1), kMaxFitSide, height)) {
+    return false;
+  }
+  size = FitSize(width, height);
+  return true;
+}
+
+bool ParseScaleText(const std::string& text, DrawingSize& size) {
+  std::string digits = text;
+  if (!digits.empty() && digits.back() == '%') digits.pop_back();
+  int percent = 0;
+  if (!ParseSide(digits, kMaxScalePercent, percent)) return false;
+  size = ScaleSize(percent);
+  return true;
+}
+
+std::string DrawingSizeText(const DrawingSize& size) {
+  switch (size.mode) {
+    case DrawingSize::Mode::kFit:
+      return "fit " + std::to_string(size.fitWidth) + "x" + std::to_string(size.fitHeight);
+    case DrawingSize::Mode::kScale:
+      return "scale " + std::to_string(size.percent);
+    case DrawingSize::Mode::kOwnSize:
+      break;
+  }
+  return "own";
+}
+
+bool ParseDrawingSizeText(const std::string& text, DrawingSize& size) {
+  if (text == "own") {
+    size = DrawingSize();
+    return true;
+  }
+  if (text.rfind("fit ", 0) == 0) return ParseFitText(text.substr(4), size);
+  if (text.rfind("scale ", 0) == 0) return ParseScaleText(text.substr(6), size);
+  return false;
+}
+
+}  // namespace quenlo

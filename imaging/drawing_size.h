@@ -1,0 +1,60 @@
+// DrawingSize: how large a picture is drawn, and the resampling that gets it there.
+//
+// A picture is drawn at its own size (the default: the picture goes through the pipeline
+// untouched), fitted within a W x H box keeping its aspect ratio (enlarged or reduced so that
+// it touches the box), or at a percentage of its own size. The new size is rounded to whole
+// pixels and is never below 1 x 1. Resampling averages the area each new pixel covers (a box
+// filter, in the colour values as they are, not in linear light), so a thin dark line thins
+// to grey instead of vanishing: a one-pixel black line on white halves to mid-grey, which
+// black and white still takes as black at the usual thresholds.
+//
+// Texts: "own", "fit WxH" and "scale P" name a size in the settings file; "WxH" and "P" are
+// the values of quenlo-cli's --fit and --scale. Sides are 1..kMaxFitSide, percentages
+// 1..kMaxScalePercent; anything else is refused.
+#pragma once
+
+#include <string>
+
+#include "imaging/canvas.h"
+
+namespace quenlo {
+
+constexpr int kMaxFitSide = 10000;
+constexpr int kMaxScalePercent = 1000;
+
+struct DrawingSize {
+  enum class Mode { kOwnSize, kFit, kScale };
+  Mode mode = Mode::kOwnSize;
+  int fitWidth = 0;   // kFit
+  int fitHeight = 0;  // kFit
+  int percent = 100;  // kScale
+
+  bool IsOwnSize() const { return mode == Mode::kOwnSize; }
+  friend bool operator==(const DrawingSize& a, const DrawingSize& b) {
+    return a.mode == b.mode &&
+           (a.mode != Mode::kFit || (a.fitWidth == b.fitWidth && a.fitHeight == b.fitHeight)) &&
+           (a.mode != Mode::kScale || a.percent == b.percent);
+  }
+  friend bool operator!=(const DrawingSize& a, const DrawingSize& b) { return !(a == b); }
+};
+
+DrawingSize FitSize(int width, int height);
+DrawingSize ScaleSize(int percent);
+
+// The size a width x height picture is drawn at. A picture without pixels stays 0 x 0.
+PictureSize SizeToDraw(const DrawingSize& size, int width, int height);
+
+// `picture` resampled to width x height by area averaging. Empty (0 x 0, no pixels) when
+// either picture has no pixels or the result would exceed kMaxPicturePixels.
+DecodedPicture ResizePicture(const DecodedPicture& picture, int width, int height);
+
+// "WxH" (e.g. "800x600") and "P" (e.g. "50", an optional "%" after it); false for anything
+// else or out of range, `size` then unchanged.
+bool ParseFitText(const std::string& text, DrawingSize& size);
+bool ParseScaleText(const std::string& text, DrawingSize& size);
+
+// "own", "fit WxH" or "scale P", and the way back.
+std::string DrawingSizeText(const DrawingSize& size);
+bool ParseDrawingSizeText(const std::string& text, DrawingSize& size);
+
+}  // namespace quenlo

@@ -1,0 +1,165 @@
+#include "imaging/drawing_size.h"
+
+#include <gtest/gtest.h>
+
+#include "imaging/builtin_picture.h"
+#include "imaging/picture_operations.h"
+#include "imaging/tests/ascii_picture.h"
+
+namespace quenlo {
+namespace {
+
+using testing::AsciiArt;
+using testing::AsciiFromPicture;
+using testing::PictureFromAscii;
+
+TEST(SizeToDraw, KeepsTheAspectRatioAndNeverGoesBelowOnePixel) {
+  struct Case {
+    DrawingSize size;
+    int width, height;
+    int expectedWidth, expectedHeight;
+  };
+  const Case cases[] = {
+      {DrawingSize(), 130, 149, 130, 149},
+      {FitSize(800, 600), 1000, 500, 800, 400},  // width decides
+      {FitSize(800, 600), 500, 1000, 300, 600},  // height decides
+      {FitSize(100, 100), 10, 5, 100, 50},       // a small picture is enlarged to the box
+      {FitSize(65, 75), 130, 149, 65, 75},       // 74.5 rounds up, and still fits the box
+      {FitSize(1, 1), 1000, 10, 1, 1},           // 0.01 pixels high is still one pixel
+      {ScaleSize(50), 3, 3, 2, 2},               // 1.5 rounds up
+      {ScaleSize(1), 10, 10, 1, 1},
+      {ScaleSize(250), 4, 2, 10, 5},
+      {ScaleSize(50), 0, 0, 0, 0},  // a picture without pixels stays so
+      {FitSize(800, 600), 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const PictureSize size = SizeToDraw(c.size, c.width, c.height);
+    EXPECT_EQ(size.width, c.expectedWidth) << DrawingSizeText(c.size) << " of " << c.width;
+    EXPECT_EQ(size.height, c.expectedHeight) << DrawingSizeText(c.size) << " of " << c.height;
+  }
+}
+
+TEST(ResizePicture, AHalvingKeepsOnePixelLinesBlackAfterBlackAndWhite) {
+  // A one-pixel line on an odd column and one on an even row: picking every other pixel
+  // would lose the column; averaging turns both into mid-grey, black at threshold 150.
+  // clang-format off
+  const AsciiArt cross = {".....#..",
+                          ".....#..",
+                          "########",
+                          ".....#..",
+                          ".....#..",
+                          ".....#..",
+                          ".....#..",
+                          ".....#.."};
+  const AsciiArt halved = {"..#.",
+                           "####",
+                           "..#.",
+                           "..#."};
+  // clang-format on
+  Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+  PointList points;
+  LoadPictureBytes(canvas, points, PictureFromAscii(cross), 150, -1, ScanOrder::kRows,
+                   ScaleSize(50));
+  EXPECT_EQ(canvas.Width(), 4);
+  EXPECT_EQ(canvas.Height(), 4);
+  EXPECT_EQ(AsciiFromPicture(canvas.TakePicture()), halved);
+  EXPECT_EQ(points.size(), 7u);
+}
+
+TEST(ResizePicture, AveragesTheAreaEachPixelCovers) {
+  DecodedPicture blackAndWhite{2, 1, {kBlack, kWhite}};
+  const DecodedPicture grey = ResizePicture(blackAndWhite, 1, 1);
+  ASSERT_EQ(grey.pixels.size(), 1u);
+  for (const int shift : {0, 8, 16}) {
+    const int channel = static_cast<int>((grey.pixels[0] >> shift) & 0xFF);
+    EXPECT_NEAR(channel, 128, 1) << "channel at bit " << shift;
+  }
+  EXPECT_EQ(grey.pixels[0] >> 24, 0u);
+
+  // Doubling repeats each pixel.
+  const DecodedPicture checker{2, 2, {kBlack, kWhite, kWhite, kBlack}};
+  const DecodedPicture doubled = ResizePicture(checker, 4, 4);
+  const std::vector<ColourValue> expected = {kBlack, kBlack, kWhite, kWhite,  //
+                                             kBlack, kBlack, kWhite, kWhite,  //
+                                             kWhite, kWhite, kBlack, kBlack,  //
+                                             kWhite, kWhite, kBlack, kBlack};
+  EXPECT_EQ(doubled.pixels, expected);
+}
+
+TEST(ResizePicture, RefusesPicturesWithoutPixelsAndSizesTooLargeToHold) {
+  const DecodedPicture dot{1, 1, {kBlack}};
+  struct Case {
+    DecodedPicture picture;
+    int width, height;
+  };
+  const Case cases[] = {
+      {DecodedPicture(), 2, 2},
+      {dot, 0, 5},
+      {dot, 5, -1},
+      {dot, 20000, 10000},                     // beyond the picture limit
+      {DecodedPicture{2, 2, {kBlack}}, 1, 1},  // pixels do not match the size
+  };
+  for (const Case& c : cases) {
+    const DecodedPicture out = ResizePicture(c.picture, c.width, c.height);
+    EXPECT_EQ(out.width, 0) << c.width << "x" << c.height;
+    EXPECT_TRUE(out.pixels.empty());
+  }
+}
+
+TEST(DrawingSizeLoading, TheCanvasTakesTheNewSizeAndUnreadableBytesLoadAsAtOwnSize) {
+  const PictureBytes file = PictureFromAscii({"#...", "....", "....", "...."});
+  Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+  PointList points;
+  LoadPictureBytes(canvas, points, file, 150, -1, ScanOrder::kColumns, FitSize(40, 20));
+  EXPECT_EQ(canvas.Width(), 20);
+  EXPECT_EQ(canvas.Height(), 20);
+  EXPECT_EQ(points.size(), 25u);  // the corner pixel, five times as wide and as high
+
+  LoadPictureBytes(canvas, points, {'n', 'o'}, 150, 0, ScanOrder::kRows, FitSize(40, 20));
+  EXPECT_EQ(canvas.Width(), 0);
+  EXPECT_TRUE(points.empty());
+
+  // The built-in picture at half size gets a canvas of its own new size.
+  ShowFirstPicture(canvas, points, 150, ScaleSize(50));
+  EXPECT_EQ(canvas.Width(), 65);
+  EXPECT_EQ(canvas.Height(), 75);
+  EXPECT_FALSE(points.empty());
+}
+
+TEST(DrawingSizeText, ReadsWhatItWritesAndRefusesTheRest) {
+  for (const DrawingSize& size : {DrawingSize(), FitSize(800, 600), ScaleSize(50)}) {
+    DrawingSize read = ScaleSize(7);
+    ASSERT_TRUE(ParseDrawingSizeText(DrawingSizeText(size), read)) << DrawingSizeText(size);
+    EXPECT_EQ(read, size);
+  }
+  struct Case {
+    const char* text;
+    bool fit;  // else scale
+    bool accepted;
+  };
+  const Case values[] = {
+      {"800x600", true, true},  {"800X600", true, true}, {"1x10000", true, true},
+      {"0x600", true, false},   {"800x", true, false},   {"x600", true, false},
+      {"10001x5", true, false}, {"-5x5", true, false},   {"+5x5", true, false},
+      {" 5x5", true, false},    {"5x5x5", true, false},  {"", true, false},
+      {"50", false, true},      {"50%", false, true},    {"1000", false, true},
+      {"0", false, false},      {"1001", false, false},  {"5.5", false, false},
+      {"%", false, false},      {"abc", false, false},   {"99999999999", false, false},
+  };
+  for (const Case& c : values) {
+    DrawingSize size;
+    const bool accepted = c.fit ? ParseFitText(c.text, size) : ParseScaleText(c.text, size);
+    EXPECT_EQ(accepted, c.accepted) << "'" << c.text << "'";
+    if (!accepted) {
+      EXPECT_TRUE(size.IsOwnSize()) << "'" << c.text << "' changed the size";
+    }
+  }
+  for (const char* text : {"fit", "scale", "fit 0x1", "scale 0", "own ", "Own", "huge"}) {
+    DrawingSize size = ScaleSize(7);
+    EXPECT_FALSE(ParseDrawingSizeText(text, size)) << text;
+    EXPECT_EQ(size, ScaleSize(7));
+  }
+}
+
+}  // namespace
+}  // namespace quenlo
