@@ -8,10 +8,12 @@
 #include "app/dpi_win.h"
 #include "app/number_box_win.h"
 #include "app/status_text.h"
+#include "base/timed_pump.h"
 #include "base/whole_number.h"
 #include "drawing/desktop_win.h"
 #include "drawing/precision_timer_win.h"
 #include "imaging/picture_operations.h"
+#include "imaging/thinning_progress.h"
 
 // The decorative picture of 图片框1 (app/resources/illustration.jpg).
 extern const unsigned char kIllustrationJpeg[];
@@ -25,6 +27,8 @@ constexpr DWORD kMainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_
 // Texts whose glyphs the control font must have.
 constexpr wchar_t kFontSample[] = L"该图有黑点絵を広げる画像を読み込むプロセスの設定";
 constexpr DWORD kPaintReadyTimeout = 1000;  // ms that "絵を広げる" waits for the paint program
+// How often a thinning lets the window system's messages through.
+constexpr std::chrono::milliseconds kThinningPumpInterval(10);
 
 enum class Kind {
   kLogBox,
@@ -231,12 +235,30 @@ void MainWindow::OnInvertClicked() {
 }
 
 void MainWindow::OnThinClicked() {
-  // Thinning lets messages through after every row and column; a click that arrives then
-  // would start a thinning nested inside this one, on the picture this one is rewriting.
+  // Thinning lets messages through while it works; a click that arrives then would start a
+  // thinning nested inside this one, on the picture this one is rewriting.
   if (thinning_) return;
   thinning_ = true;
-  ThinButton(canvas_, state_.points, [] { PumpPendingMessages(); });
+  const std::wstring caption = WindowTextOf(window_);
+  SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  // A round trip to the window system after every row and column would cost far more than
+  // the thinning itself; by time, the window answers as quickly and the work goes on.
+  ThinningProgress progress(canvas_.Width(), canvas_.Height());
+  TimedPump pump(
+      [&] {
+        const std::string text = ThinningProgressText(progress.Cycle(), progress.PercentOfCycle());
+        if (window_) SetWindowTextW(window_, (caption + WideFromUtf8(text)).c_str());
+        PumpPendingMessages();
+      },
+      kThinningPumpInterval);
+  ThinButton(canvas_, state_.points, [&] {
+    progress.CountPump();
+    pump();
+  });
   thinning_ = false;
+  if (window_) SetWindowTextW(window_, caption.c_str());
+  // The arrow until the next mouse move, when the control under the cursor sets its own.
+  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   RefreshStatus();
 }
 
@@ -306,6 +328,14 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const bool drawing = drawingRun_ && drawingRun_->RunInProgress();
       return hit == HTCLIENT && !drawing ? HTCAPTION : hit;
     }
+    case WM_SETCURSOR:
+      // The wait cursor over the window and its controls while a thinning works (the controls
+      // ask their parent first).
+      if (thinning_) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       // Labels, check boxes, radio buttons, group boxes and the read-only log box sit on the

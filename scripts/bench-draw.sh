@@ -11,40 +11,9 @@
 #     the run.
 # Usage: scripts/bench-draw.sh [BUILD_DIR]   (default build/win32, built with the win32 preset)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-
-if [ "${1:-}" != --measure ]; then
-  build=${1:-$root/build/win32}
-  if [ "$build" = "$root/build/win32" ]; then
-    (cd "$root" && cmake --preset win32 >/dev/null)
-  fi
-  cmake --build "$build" --target Quenlo Sketchpad quenlo-probe quenlo-cli quenlo-log-replay >/dev/null
-  exec "$root/scripts/headless.sh" bash "$0" --measure "$build"
-fi
-
-build=$2
-quenlo=$build/app/Quenlo.exe
-sketchpad=$build/tools/sketchpad/Sketchpad.exe
-probe_exe=$build/tools/probe/quenlo-probe.exe
-cli=$build/tools/cli/quenlo-cli.exe
-replay=$build/app/quenlo-log-replay.exe
-work=$(mktemp -d /tmp/quenlo-bench.XXXXXX)
-main="Quenlo - 支持拖入图片"
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-PROBE_EXE=$probe_exe
-source "$root/tools/probe/drive.sh"
-wine "$quenlo" &
-pids+=($!)
-probe wait "信息：" 60 >/dev/null
-enter_on_box "本软件用于学习请勿拿去非法售卖。"
-probe wait-text "$main" 102 "键停止" 30 >/dev/null
+source "$(dirname "$0")/bench-wine.sh" "$@" -- Quenlo Sketchpad quenlo-probe quenlo-cli \
+  quenlo-log-replay
+bench_start_quenlo
 
 measure() {  # $1: 1 with straight lines, 0 without
   local log=$work/sketchpad-$1.log
