@@ -74,7 +74,10 @@ function(quenlo_fuzzer name)
     set(ARG_LIBS quenlo_core)
   endif()
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  # Every sanitizer finding stops the run, so that a fuzzer cannot end with "no findings"
+  # after printing one.
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined
+                                         -fno-sanitize-recover=all)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()

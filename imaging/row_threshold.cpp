@@ -32,12 +32,13 @@ void Verdicts(const std::uint8_t* __restrict bytes, std::uint8_t* __restrict ver
   }
 }
 
-// Gives each of 48 bytes the verdict of the pixel it belongs to; `verdicts` points at the
-// verdict of the first byte and may be read two bytes before it.
+// Gives each of 48 bytes the verdict of the pixel it belongs to. `verdicts` points two bytes
+// before the verdict of the first byte, so that every index stays at or above 0 (an unsigned
+// k - 1 at k = 0 would wrap the pointer around).
 void Spread(const std::uint8_t* __restrict verdicts, std::uint8_t* __restrict bytes) {
   for (std::size_t k = 0; k < kBlock; ++k) {
-    bytes[k] = (kFirstBytes[k] & verdicts[k]) | (kSecondBytes[k] & verdicts[k - 1]) |
-               (kThirdBytes[k] & verdicts[k - 2]);
+    bytes[k] = (kFirstBytes[k] & verdicts[k + 2]) | (kSecondBytes[k] & verdicts[k + 1]) |
+               (kThirdBytes[k] & verdicts[k]);
   }
 }
 
@@ -56,13 +57,13 @@ int BrightnessLimit(std::int32_t threshold) {
 void RowThreshold::operator()(std::uint8_t* row, int width) {
   const std::size_t size = 3 * static_cast<std::size_t>(width);
   verdicts_.resize(size + 2);
-  std::uint8_t* verdict = verdicts_.data() + 2;  // verdict[-2] and verdict[-1] readable
+  std::uint8_t* verdict = verdicts_.data() + 2;  // two spare bytes in front for Spread
   std::size_t i = 0;
   const auto limit = static_cast<std::int16_t>(limit_);
   for (; i + kBlock + 2 <= size; i += kBlock) Verdicts(row + i, verdict + i, limit);
   for (; i + 2 < size; ++i) verdict[i] = row[i] + row[i + 1] + row[i + 2] > limit_ ? 255 : 0;
   std::size_t block = 0;
-  for (; block + kBlock <= size; block += kBlock) Spread(verdict + block, row + block);
+  for (; block + kBlock <= size; block += kBlock) Spread(verdicts_.data() + block, row + block);
   for (; block < size; block += 3) row[block] = row[block + 1] = row[block + 2] = verdict[block];
 }
 
