@@ -3,8 +3,11 @@
 //
 // libjpeg and libpng report errors by longjmp. Each decoder keeps the code between its setjmp
 // and the library calls free of C++ objects that need destroying, and holds its output in the
-// caller's DecodedPicture, so a jump back only abandons plain data. Sizes are checked against
-// kMaxPicturePixels as soon as the header is read, before the picture is allocated.
+// caller's DecodedPicture, so a jump back only abandons plain data. Each library's state has
+// one owner, a guard in the decoder's outermost frame, which frees it however the decoder
+// ends: a return, a jump back from the library, or std::bad_alloc from allocating the picture.
+// Sizes are checked against kMaxPicturePixels as soon as the header is read, before the
+// picture is allocated.
 #include <gif_lib.h>
 #include <png.h>
 
@@ -128,26 +131,32 @@ bool ReadJpeg(jpeg_decompress_struct& info, JpegErrors& errors, std::vector<JSAM
   return true;
 }
 
+// Owns a decompressor from before its creation: destroying one that was never created, or
+// destroying it twice, does nothing.
+struct JpegDecompressor {
+  jpeg_decompress_struct info{};
+  JpegDecompressor() = default;
+  JpegDecompressor(const JpegDecompressor&) = delete;
+  JpegDecompressor& operator=(const JpegDecompressor&) = delete;
+  ~JpegDecompressor() { jpeg_destroy_decompress(&info); }
+};
+
 // Data that ends early decodes as far as it goes (libjpeg fills the rest), as viewers show it.
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedPicture& out) {
-  jpeg_decompress_struct info;
+  JpegDecompressor decompressor;
+  jpeg_decompress_struct& info = decompressor.info;
   JpegErrors errors;
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = JpegFail;
   errors.manager.output_message = JpegKeepQuiet;
   jpeg_progress_mgr progress{};
   progress.progress_monitor = JpegLimitScans;
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
+  if (setjmp(errors.jump)) return false;  // the guard frees what was created
   jpeg_create_decompress(&info);
   info.progress = &progress;
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   std::vector<JSAMPLE> row;
-  const bool ok = ReadJpeg(info, errors, row, out);
-  jpeg_destroy_decompress(&info);
-  return ok;
+  return ReadJpeg(info, errors, row, out);
 }
 
 // ---- PNG ----
@@ -193,21 +202,29 @@ bool ReadPng(png_structp png, png_infop info, DecodedPicture& out) {
   return true;
 }
 
-bool DecodePng(const std::uint8_t* data, std::size_t size, DecodedPicture& out) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngKeepQuiet);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return false;
+// Owns a read structure and its info structure.
+struct PngReader {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  PngReader() = default;
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+  ~PngReader() {
+    if (png != nullptr) png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
   }
-  ByteReader reader{data, size};
-  png_set_read_fn(png, &reader, PngRead);
-  png_set_user_limits(png, kMaxPicturePixels, kMaxPicturePixels);
-  png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
-  const bool ok = ReadPng(png, info, out);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return ok;
+};
+
+bool DecodePng(const std::uint8_t* data, std::size_t size, DecodedPicture& out) {
+  PngReader reader;
+  reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngKeepQuiet);
+  if (reader.png == nullptr) return false;
+  reader.info = png_create_info_struct(reader.png);
+  if (reader.info == nullptr) return false;
+  ByteReader bytes{data, size};
+  png_set_read_fn(reader.png, &bytes, PngRead);
+  png_set_user_limits(reader.png, kMaxPicturePixels, kMaxPicturePixels);
+  png_set_chunk_malloc_max(reader.png, kMaxPngChunkBytes);
+  return ReadPng(reader.png, reader.info, out);
 }
 
 // ---- GIF ----

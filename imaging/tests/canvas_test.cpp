@@ -19,11 +19,18 @@
 
 #include "imaging/bitmap_surface.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // The largest single allocation while `gTrackAllocations` is set: shows that a picture over
-// the limit is refused before its pixels are allocated.
+// the limit is refused before its pixels are allocated. Allocations of at least
+// `gFailAllocationsFrom` bytes throw std::bad_alloc, as they would on a machine short of memory.
 namespace {
 std::atomic<bool> gTrackAllocations{false};
 std::atomic<std::size_t> gLargestAllocation{0};
+constexpr std::size_t kNoFailure = static_cast<std::size_t>(-1);
+std::atomic<std::size_t> gFailAllocationsFrom{kNoFailure};
 }  // namespace
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -31,6 +38,7 @@ std::atomic<std::size_t> gLargestAllocation{0};
 #endif
 void* operator new(std::size_t size) {
   if (gTrackAllocations && size > gLargestAllocation) gLargestAllocation = size;
+  if (size >= gFailAllocationsFrom) throw std::bad_alloc();
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -249,6 +257,44 @@ TEST(DecodePicture, HugeHeadersAreRefusedBeforeAllocating) {
     gTrackAllocations = false;
     EXPECT_FALSE(decoded);
     EXPECT_LT(gLargestAllocation.load(), 1u << 20);
+  }
+}
+
+// Bytes the C library's allocator holds for the program, where it can tell (glibc without
+// AddressSanitizer, whose leak check at exit covers the same ground); -1 elsewhere.
+long long HeapBytesInUse() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long long>(info.uordblks + info.hblkhd);
+#else
+  return -1;
+#endif
+}
+
+TEST(DecodePicture, RunningOutOfMemoryFailsCleanlyAndFreesTheDecoder) {
+  // The picture's own pixels cannot be allocated; the libraries' state (allocated with
+  // malloc) must be given back on that exit path too.
+  for (const char* file :
+       {"photo_progressive.jpg", "photo.jpg", "reference_interlaced.png",
+        "reference_interlaced.gif", "reference_24bit.bmp", "gradient_rle8.bmp"}) {
+    SCOPED_TRACE(file);
+    const std::vector<std::uint8_t> bytes = Bytes(file);
+    const DecodedPicture whole = Decode(bytes);
+    ASSERT_GT(whole.pixels.size(), 0u);
+    DecodedPicture picture{3, 3, {1, 2, 3}};
+    const long long before = HeapBytesInUse();
+    gFailAllocationsFrom = whole.pixels.size() * sizeof(ColourValue);
+    const bool decoded = DecodePicture(bytes.data(), bytes.size(), picture);
+    gFailAllocationsFrom = kNoFailure;
+    const long long after = HeapBytesInUse();
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(picture.width, 0);
+    EXPECT_TRUE(picture.pixels.empty());
+    // The allocator keeps a few small freed blocks in its caches; a decoder's state is tens
+    // of kilobytes.
+    if (before >= 0) {
+      EXPECT_LT(after - before, 4096) << "bytes not given back";
+    }
   }
 }
 
