@@ -15,6 +15,13 @@ namespace {
 
 constexpr std::size_t kBmpHeadersSize = 54;  // BITMAPFILEHEADER + BITMAPINFOHEADER
 
+// The size of bytes that picture decoding did not accept: their size as a BMP file, else 0 x 0.
+PictureSize SizeOfUndecodedBytes(const std::vector<std::uint8_t>& bytes) {
+  BitmapSurface surface;
+  if (surface.Load(bytes)) return {surface.Width(), surface.Height()};
+  return {};
+}
+
 }  // namespace
 
 PictureSize PictureSizeOfBytes(const std::vector<std::uint8_t>& bytes) {
@@ -22,9 +29,7 @@ PictureSize PictureSizeOfBytes(const std::vector<std::uint8_t>& bytes) {
   if (DecodePicture(bytes.data(), bytes.size(), picture)) {
     return {picture.width, picture.height};
   }
-  BitmapSurface surface;
-  if (surface.Load(bytes)) return {surface.Width(), surface.Height()};
-  return {};
+  return SizeOfUndecodedBytes(bytes);
 }
 
 PictureSize PictureSizeOfFile(const std::filesystem::path& path) {
@@ -58,10 +63,18 @@ void Canvas::SetWidth(int width) { width_ = std::max(width, 0); }
 
 void Canvas::SetHeight(int height) { height_ = std::max(height, 0); }
 
-void Canvas::SetPicture(const std::vector<std::uint8_t>& bytes) {
+bool Canvas::SetPicture(const std::vector<std::uint8_t>& bytes) {
   DecodedPicture decoded;
-  DecodePicture(bytes.data(), bytes.size(), decoded);  // leaves `decoded` empty on failure
+  const bool ok = DecodePicture(bytes.data(), bytes.size(), decoded);  // empty on failure
   picture_ = std::move(decoded);
+  return ok;
+}
+
+void Canvas::SetPictureAtItsSize(const std::vector<std::uint8_t>& bytes) {
+  const PictureSize size = SetPicture(bytes) ? PictureSize{picture_.width, picture_.height}
+                                             : SizeOfUndecodedBytes(bytes);
+  SetWidth(size.width);
+  SetHeight(size.height);
 }
 
 PictureBytes Canvas::TakePicture() const {

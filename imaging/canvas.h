@@ -55,7 +55,11 @@ class Canvas {
   void SetHeight(int height);  // negative values count as 0
 
   // The canvas shows these bytes' picture when they decode; otherwise it shows no picture.
-  void SetPicture(const std::vector<std::uint8_t>& bytes);
+  // True when they decoded.
+  bool SetPicture(const std::vector<std::uint8_t>& bytes);
+  // A file's picture at its own size: SetPicture, then the canvas takes the size that
+  // PictureSizeOfBytes gives for the bytes, from the one decode.
+  void SetPictureAtItsSize(const std::vector<std::uint8_t>& bytes);
   PictureBytes TakePicture() const;
   // The canvas shows an already decoded (e.g. resampled) picture.
   void SetDecodedPicture(DecodedPicture picture) { picture_ = std::move(picture); }

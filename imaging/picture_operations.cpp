@@ -48,10 +48,7 @@ void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::
     ConvertAndExtract(canvas, points, threshold, strength, order);
     return;
   }
-  canvas.SetPicture(bytes);
-  const PictureSize size = PictureSizeOfBytes(bytes);
-  canvas.SetWidth(size.width);
-  canvas.SetHeight(size.height);
+  canvas.SetPictureAtItsSize(bytes);
   ConvertAndExtract(canvas, points, threshold, strength, order);
 }
 

@@ -4,7 +4,9 @@
 //   (Zhang-Suen and Guo-Hall, when OpenCV was found);
 // - black and white plus point extraction of a 1920 x 1080 picture, as the two steps one after
 //   the other and as the picture operations run them in one go, against libjpeg-turbo's
-//   decoding of that picture as a JPEG.
+//   decoding of that picture as a JPEG;
+// - picture loading of that JPEG (decoding, black and white, points, the result back on the
+//   canvas) against the program's own decoding of it alone.
 // The ratios are printed after the table; with --benchmark_repetitions, from the medians.
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,7 @@
 #include "imaging/canvas.h"
 #include "imaging/convert_and_extract.h"
 #include "imaging/inversion.h"
+#include "imaging/picture_operations.h"
 #include "imaging/point_extraction.h"
 #include "imaging/thinning.h"
 
@@ -168,6 +171,25 @@ void DecodeJpeg(benchmark::State& state, bool freshBuffer) {
   }
 }
 
+// The program's decoding of the 1920 x 1080 JPEG into a canvas picture, alone.
+void DecodePicture1080(benchmark::State& state) {
+  const std::vector<std::uint8_t> jpeg = ReadFileBytes(MakePicture(kPicture1080));
+  for (auto _ : state) {
+    DecodedPicture picture;
+    benchmark::DoNotOptimize(DecodePicture(jpeg.data(), jpeg.size(), picture));
+  }
+}
+
+// Picture loading of the same JPEG, already read into memory: decoding, black and white,
+// points and the cleaned picture set back on the canvas.
+void LoadPicture1080(benchmark::State& state, ScanOrder order) {
+  const std::vector<std::uint8_t> jpeg = ReadFileBytes(MakePicture(kPicture1080));
+  Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+  PointList points;
+  for (auto _ : state) LoadPictureBytes(canvas, points, jpeg, kThreshold, 0, order);
+  state.counters["points"] = static_cast<double>(points.size());
+}
+
 #ifdef QUENLO_HAVE_OPENCV
 // OpenCV thins white strokes on black: the black pixels of the picture become 255.
 cv::Mat StrokesOf(const PictureBytes& blackAndWhite) {
@@ -263,6 +285,12 @@ void RegisterAll() {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("DecodeJpeg1080/reused", DecodeJpeg, false)
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("DecodePicture1080", DecodePicture1080)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("LoadPicture1080/rows", LoadPicture1080, ScanOrder::kRows)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("LoadPicture1080/columns", LoadPicture1080, ScanOrder::kColumns)
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
@@ -285,6 +313,11 @@ int main(int argc, char** argv) {
                        ("OpenCV Guo-Hall / production thinning, " + name).c_str());
     quenlo::PrintRatio(reporter, "OpenCvZhangSuen/" + name, "ThinLinesReference/" + name,
                        ("OpenCV Zhang-Suen / plain sweep, " + name).c_str());
+  }
+  for (const char* order : {"rows", "columns"}) {
+    quenlo::PrintRatio(
+        reporter, std::string("LoadPicture1080/") + order, "DecodePicture1080",
+        (std::string("picture loading (") + order + ") / decoding alone (goal 1.5)").c_str());
   }
   for (const char* order : {"rows", "columns"}) {
     for (const char* buffer : {"fresh", "reused"}) {

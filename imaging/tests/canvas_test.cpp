@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "imaging/bitmap_surface.h"
+#include "imaging/picture_operations.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -31,6 +32,9 @@ std::atomic<bool> gTrackAllocations{false};
 std::atomic<std::size_t> gLargestAllocation{0};
 constexpr std::size_t kNoFailure = static_cast<std::size_t>(-1);
 std::atomic<std::size_t> gFailAllocationsFrom{kNoFailure};
+// How many allocations of exactly `gCountedSize` bytes were made (a decoded picture's pixels).
+std::atomic<std::size_t> gCountedSize{0};
+std::atomic<int> gCountedAllocations{0};
 }  // namespace
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -39,6 +43,7 @@ std::atomic<std::size_t> gFailAllocationsFrom{kNoFailure};
 void* operator new(std::size_t size) {
   if (gTrackAllocations && size > gLargestAllocation) gLargestAllocation = size;
   if (size >= gFailAllocationsFrom) throw std::bad_alloc();
+  if (size == gCountedSize) ++gCountedAllocations;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -391,6 +396,32 @@ TEST(PictureSize, OfFilesAndBytes) {
     EXPECT_EQ(PictureSizeOfFile(unreadable).height, 0);
   }
   EXPECT_EQ(PictureSizeOfBytes({}).width, 0);
+}
+
+TEST(LoadPicture, DecodesTheFileOnceAndSizesTheCanvasAsThePictureSizeOfItsBytes) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(kPictures)) {
+    const std::string file = entry.path().filename().string();
+    SCOPED_TRACE(file);
+    const std::vector<std::uint8_t> bytes = Bytes(file);
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points;
+    LoadPictureBytes(canvas, points, bytes, 150, 0, ScanOrder::kRows);
+    const PictureSize size = PictureSizeOfBytes(bytes);
+    EXPECT_EQ(canvas.Width(), size.width);
+    EXPECT_EQ(canvas.Height(), size.height);
+  }
+  // The file's picture is decoded once; the other picture of its size that a load decodes is
+  // the result put back on the canvas. The photograph is mostly white at threshold 0, so no
+  // other buffer of the load has that size.
+  const std::vector<std::uint8_t> jpeg = Bytes("photo_640x480.jpg");
+  Canvas canvas(1, 1);
+  PointList points;
+  gCountedAllocations = 0;
+  gCountedSize = 640 * 480 * sizeof(ColourValue);
+  LoadPictureBytes(canvas, points, jpeg, 0, 0, ScanOrder::kRows);
+  gCountedSize = 0;
+  EXPECT_EQ(gCountedAllocations.load(), 2);
+  EXPECT_EQ(canvas.Width(), 640);
 }
 
 TEST(PictureSize, FollowsTheBytesNotTheNameAndWorksWithWideNames) {
