@@ -23,23 +23,20 @@ Function SystemFunction(const char* name) {
 }
 
 int ScreenDpi() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-  if (screen) ReleaseDC(nullptr, screen);
+  const WindowDc screen;
+  const int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
   return dpi > 0 ? dpi : kLayoutDpi;
 }
 
 bool FontHasGlyphs(HFONT font, const wchar_t* sample) {
-  const HDC screen = GetDC(nullptr);
-  if (!screen) return true;
-  const HGDIOBJ old = SelectObject(screen, font);
+  const WindowDc screen;
+  if (!screen.Get()) return true;
+  const SelectedObject selection(screen.Get(), font);
   const int length = static_cast<int>(std::wcslen(sample));
   std::vector<WORD> glyphs(length);
-  bool all = GetGlyphIndicesW(screen, sample, length, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) ==
-             static_cast<DWORD>(length);
+  bool all = GetGlyphIndicesW(screen.Get(), sample, length, glyphs.data(),
+                              GGI_MARK_NONEXISTING_GLYPHS) == static_cast<DWORD>(length);
   for (WORD glyph : glyphs) all = all && glyph != 0xFFFF;
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
   return all;
 }
 
@@ -49,14 +46,13 @@ int CALLBACK NoteFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM fo
 }
 
 bool FaceInstalled(const wchar_t* face) {
-  const HDC screen = GetDC(nullptr);
-  if (!screen) return false;
+  const WindowDc screen;
+  if (!screen.Get()) return false;
   LOGFONTW query = {};
   query.lfCharSet = DEFAULT_CHARSET;
   wcsncpy_s(query.lfFaceName, face, _TRUNCATE);
   bool found = false;
-  EnumFontFamiliesExW(screen, &query, NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
+  EnumFontFamiliesExW(screen.Get(), &query, NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
   return found;
 }
 
@@ -94,26 +90,22 @@ int DpiAtPoint(POINT point) {
 
 int ScaleForDpi(int value, int dpi) { return MulDiv(value, dpi, kLayoutDpi); }
 
-HFONT CreateControlFont(int dpi, const wchar_t* sample) {
+FontHandle CreateControlFont(int dpi, const wchar_t* sample) {
   LOGFONTW font = {};
   GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
   // The stock font is made for the screen's DPI; this window may be on another monitor.
   font.lfHeight = MulDiv(font.lfHeight != 0 ? font.lfHeight : -11, dpi, ScreenDpi());
   font.lfWidth = 0;
   font.lfQuality = CLEARTYPE_QUALITY;
-  HFONT created = CreateFontIndirectW(&font);
-  if (created && FontHasGlyphs(created, sample)) return created;
+  FontHandle created(CreateFontIndirectW(&font));
+  if (created && FontHasGlyphs(created.Get(), sample)) return created;
   for (const wchar_t* face : kCjkFaces) {
     if (!FaceInstalled(face)) continue;
     LOGFONTW candidate = font;
     candidate.lfCharSet = DEFAULT_CHARSET;
     wcsncpy_s(candidate.lfFaceName, face, _TRUNCATE);
-    HFONT cjk = CreateFontIndirectW(&candidate);
-    if (cjk && FontHasGlyphs(cjk, sample)) {
-      if (created) DeleteObject(created);
-      return cjk;
-    }
-    if (cjk) DeleteObject(cjk);
+    FontHandle cjk(CreateFontIndirectW(&candidate));
+    if (cjk && FontHasGlyphs(cjk.Get(), sample)) return cjk;
   }
   return created;
 }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "base/win/handles.h"
+
 namespace quenlo {
 
 // The DPI of the monitor that shows `window` (GetDpiForWindow where the system has it), else
@@ -20,7 +22,7 @@ int ScaleForDpi(int value, int dpi);
 
 // The font for every control: the window system's default GUI font at `dpi`, or, when that
 // font has no glyphs for `sample` (Chinese and Japanese captions), the first installed font
-// that has them. The caller owns the font (DeleteObject).
-HFONT CreateControlFont(int dpi, const wchar_t* sample);
+// that has them. Null when no font could be made.
+FontHandle CreateControlFont(int dpi, const wchar_t* sample);
 
 }  // namespace quenlo

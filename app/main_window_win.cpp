@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <exception>
 #include <iterator>
 
 #include "app/dpi_win.h"
@@ -10,6 +9,7 @@
 #include "app/status_text.h"
 #include "base/timed_pump.h"
 #include "base/whole_number.h"
+#include "base/win/window_procedure.h"
 #include "drawing/desktop_win.h"
 #include "drawing/precision_timer_win.h"
 #include "imaging/picture_operations.h"
@@ -145,13 +145,12 @@ MainWindow::MainWindow(AppState& state)
 
 MainWindow::~MainWindow() {
   if (window_) DestroyWindow(window_);
-  if (font_) DeleteObject(font_);
 }
 
 bool MainWindow::Create(HINSTANCE instance, int showCommand) {
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &MainWindow::Procedure;
+  windowClass.lpfnWndProc = &WindowProcedure<MainWindow>;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -273,9 +272,9 @@ void MainWindow::OnOpenPaintClicked() {
                       &process)) {
     return;  // no paint program: nothing to show
   }
-  WaitForInputIdle(process.hProcess, kPaintReadyTimeout);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  const KernelHandle thread(process.hThread);
+  const KernelHandle paintProgram(process.hProcess);
+  WaitForInputIdle(paintProgram.Get(), kPaintReadyTimeout);
 }
 
 void MainWindow::OnLoadClicked() {
@@ -286,25 +285,11 @@ void MainWindow::OnPreviewBoxClicked() {
   if (pictureInput_) pictureInput_->OnPreviewBoxClicked(IsTicked(kPreviewBox));
 }
 
-LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<MainWindow*>(create->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  try {
-    return self->HandleMessage(message, wParam, lParam);
-  } catch (const std::exception&) {
-    // Out of memory in a picture operation: the event is dropped, the program goes on.
-    return 0;
-  }
-}
-
-LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      window_ = window;
+      break;
     case WM_CREATE:
       CreateControls();
       return 0;
@@ -324,7 +309,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Not during a drawing run, though: a stroke that starts over the background would
       // press the button there and enter the system's move loop, which waits for a release
       // that only the run itself can send.
-      const LRESULT hit = DefWindowProcW(window_, message, wParam, lParam);
+      const LRESULT hit = DefWindowProcW(window, message, wParam, lParam);
       const bool drawing = drawingRun_ && drawingRun_->RunInProgress();
       return hit == HTCLIENT && !drawing ? HTCAPTION : hit;
     }
@@ -363,7 +348,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       OnClosing();
-      DestroyWindow(window_);
+      DestroyWindow(window);
       return 0;
     case WM_ENDSESSION:
       // The process may end as soon as this returns: stop a run and let the button go now.
@@ -381,7 +366,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       window_ = nullptr;
       break;
   }
-  return DefWindowProcW(window_, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void MainWindow::OnClosing() {
@@ -486,7 +471,7 @@ void MainWindow::CreateControls() {
 
 void MainWindow::ApplyLayout(int dpi) {
   dpi_ = dpi;
-  const HFONT font = CreateControlFont(dpi, kFontSample);
+  FontHandle font = CreateControlFont(dpi, kFontSample);
   for (const ControlLayout& layout : kLayout) {
     const HWND control = Control(layout.id);
     if (!control) continue;
@@ -501,16 +486,16 @@ void MainWindow::ApplyLayout(int dpi) {
     if (layout.kind == Kind::kOrderList) {
       // A drop-down list's window height includes its open list; the closed box keeps the
       // form's height.
-      SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
       SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - 6);
       height += ScaleForDpi(120, dpi);
     }
     SetWindowPos(control, nullptr, ScaleForDpi(place.left, dpi), ScaleForDpi(place.top, dpi), width,
                  height, SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
   }
-  if (font_) DeleteObject(font_);
-  font_ = font;
+  // The controls now use the new font; the old one can go.
+  font_ = std::move(font);
 }
 
 }  // namespace quenlo

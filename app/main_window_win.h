@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/picture_box_win.h"
+#include "base/win/handles.h"
 #include "drawing/drawing_run.h"
 #include "imaging/canvas.h"
 #include "imaging/picture.h"
@@ -122,11 +123,12 @@ class MainWindow : public PictureLoadingHost {
   void OnLoadClicked();
   void OnPreviewBoxClicked();
 
+  // The window's messages, from WindowProcedure.
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
  private:
   struct Controls;
 
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
   void ApplyLayout(int dpi);
   void OnCommand(int id, int notification);
@@ -135,7 +137,7 @@ class MainWindow : public PictureLoadingHost {
   AppState& state_;
   HWND window_ = nullptr;
   int dpi_ = 96;
-  HFONT font_ = nullptr;
+  FontHandle font_;
   Canvas canvas_;
   PictureBox illustrationBox_;
   PictureBox canvasBox_;

@@ -1,5 +1,8 @@
 #include "app/picture_box_win.h"
 
+#include "base/win/handles.h"
+#include "base/win/window_procedure.h"
+
 namespace quenlo {
 namespace {
 
@@ -18,7 +21,7 @@ void RegisterPictureBoxClass(WNDPROC procedure) {
 }  // namespace
 
 bool PictureBox::Create(HWND parent, int id, const RECT& place) {
-  RegisterPictureBoxClass(&PictureBox::Procedure);
+  RegisterPictureBoxClass(&WindowProcedure<PictureBox>);
   window_ = CreateWindowExW(0, kPictureBoxClass, L"", WS_CHILD | WS_VISIBLE, place.left, place.top,
                             place.right - place.left, place.bottom - place.top, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -42,34 +45,29 @@ void PictureBox::Show(const DecodedPicture& picture) {
   if (window_) InvalidateRect(window_, nullptr, FALSE);
 }
 
-LRESULT CALLBACK PictureBox::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<PictureBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT PictureBox::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      window_ = window;
+      break;
     case WM_NCHITTEST:
       // Clicks fall through to the main window, whose background moves the window.
       return HTTRANSPARENT;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      if (self) {
-        self->Paint();
-        return 0;
-      }
-      break;
+      Paint();
+      return 0;
     case WM_NCDESTROY:
-      if (self) self->window_ = nullptr;
+      window_ = nullptr;
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void PictureBox::Paint() {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(window_, &paint);
+  const PaintSession paint(window_);
+  const HDC dc = paint.Dc();
   RECT client;
   GetClientRect(window_, &client);
   if (fit_ == Fit::kOwnSizeAtTopLeft || pixels_.empty()) {
@@ -93,7 +91,6 @@ void PictureBox::Paint() {
                         DIB_RGB_COLORS);
     }
   }
-  EndPaint(window_, &paint);
 }
 
 }  // namespace quenlo

@@ -28,8 +28,10 @@ class PictureBox {
   HWND Handle() const { return window_; }
   void Show(const DecodedPicture& picture);
 
+  // The window's messages, from WindowProcedure.
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
 
   Fit fit_;

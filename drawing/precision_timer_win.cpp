@@ -12,9 +12,7 @@ constexpr DWORD kWakeMask = 0xFF;
 PrecisionTimer::PrecisionTimer() : timer_(CreateWaitableTimerW(nullptr, FALSE, nullptr)) {}
 
 PrecisionTimer::~PrecisionTimer() {
-  if (!timer_) return;
-  CancelWaitableTimer(timer_);
-  CloseHandle(timer_);
+  if (timer_) CancelWaitableTimer(timer_.Get());
 }
 
 std::int64_t PrecisionTimer::DueTimeFor(std::int64_t microseconds) {
@@ -29,9 +27,10 @@ void PrecisionTimer::Wait(std::int64_t microseconds) {
   }
   LARGE_INTEGER dueTime;
   dueTime.QuadPart = DueTimeFor(microseconds);
-  SetWaitableTimer(timer_, &dueTime, 0, nullptr, nullptr, FALSE);
+  const HANDLE timer = timer_.Get();
+  SetWaitableTimer(timer, &dueTime, 0, nullptr, nullptr, FALSE);
   for (;;) {
-    const DWORD result = MsgWaitForMultipleObjects(1, &timer_, FALSE, INFINITE, kWakeMask);
+    const DWORD result = MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, kWakeMask);
     if (result == WAIT_OBJECT_0) return;
     PumpPendingMessages();
     // A wait that fails now fails again at once: give up on the pause instead of spinning.

@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+#include "base/win/handles.h"
+
 namespace quenlo {
 
 class PrecisionTimer {
@@ -36,7 +38,7 @@ class PrecisionTimer {
   static std::int64_t DueTimeFor(std::int64_t microseconds);
 
  private:
-  HANDLE timer_;
+  KernelHandle timer_;
 };
 
 // Takes one message and dispatches it the way the main loop does (translate, then dispatch).

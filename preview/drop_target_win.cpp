@@ -1,15 +1,9 @@
 #include "preview/drop_target_win.h"
 
-#include <memory>
-#include <type_traits>
+#include "base/win/handles.h"
 
 namespace quenlo {
 namespace {
-
-struct DropFinisher {
-  void operator()(HDROP drop) const { DragFinish(drop); }
-};
-using DropHandle = std::unique_ptr<std::remove_pointer_t<HDROP>, DropFinisher>;
 
 // WM_COPYGLOBALDATA: the shell's private message that carries the drop's data across a
 // privilege boundary together with WM_DROPFILES.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "base/win/handles.h"
+#include "base/win/window_procedure.h"
 #include "preview/drop_target_win.h"
 
 namespace quenlo {
@@ -69,44 +71,6 @@ bool ViewDib(const PictureBytes& bytes, DibView& view) {
   return true;
 }
 
-// GDI objects of the off-screen buffer that the picture is painted into before it is shown,
-// so that resizing does not flicker.
-class BackBuffer {
- public:
-  BackBuffer(HDC screen, int width, int height)
-      : dc_(CreateCompatibleDC(screen)), bitmap_(CreateCompatibleBitmap(screen, width, height)) {
-    if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_);
-  }
-  ~BackBuffer() {
-    if (previous_) SelectObject(dc_, previous_);
-    if (bitmap_) DeleteObject(bitmap_);
-    if (dc_) DeleteDC(dc_);
-  }
-  BackBuffer(const BackBuffer&) = delete;
-  BackBuffer& operator=(const BackBuffer&) = delete;
-  bool Ready() const { return previous_ != nullptr; }
-  HDC Dc() const { return dc_; }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ previous_ = nullptr;
-};
-
-class PaintSession {
- public:
-  explicit PaintSession(HWND window) : window_(window) { dc_ = BeginPaint(window, &paint_); }
-  ~PaintSession() { EndPaint(window_, &paint_); }
-  PaintSession(const PaintSession&) = delete;
-  PaintSession& operator=(const PaintSession&) = delete;
-  HDC Dc() const { return dc_; }
-
- private:
-  HWND window_;
-  PAINTSTRUCT paint_{};
-  HDC dc_;
-};
-
 bool RegisterPreviewClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW existing = {};
   existing.cbSize = sizeof existing;
@@ -129,25 +93,25 @@ PreviewWindow::PreviewWindow() = default;
 
 PreviewWindow::~PreviewWindow() {
   if (window_) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DetachWindowOwner(window_);
     DestroyWindow(window_);
   }
 }
 
 bool PreviewWindow::Create(HWND owner, PreviewWindowObserver* observer) {
   observer_ = observer;
-  menu_.reset(CreatePopupMenu());
+  menu_.Reset(CreatePopupMenu());
   for (const MenuEntry& entry : kMenuEntries) {
     if (entry.command == 0) {
-      AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(menu_.Get(), MF_SEPARATOR, 0, nullptr);
     } else {
-      AppendMenuW(menu_.get(), MF_STRING, entry.command, entry.text);
+      AppendMenuW(menu_.Get(), MF_STRING, entry.command, entry.text);
     }
   }
   SetViewMode(PreviewViewMode::kCentred);
 
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  if (!RegisterPreviewClass(instance, WindowProc)) return false;
+  if (!RegisterPreviewClass(instance, &WindowProcedure<PreviewWindow>)) return false;
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kCreationWidth) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kCreationHeight) / 2;
   // WS_POPUP | WS_THICKFRAME: a sizing frame and no title bar, hence no caption, system menu
@@ -159,32 +123,15 @@ bool PreviewWindow::Create(HWND owner, PreviewWindowObserver* observer) {
   return true;
 }
 
-LRESULT CALLBACK PreviewWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<PreviewWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<PreviewWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_NCDESTROY && self) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->window_ = nullptr;
-    self->dragging_ = false;
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  try {
-    return self->HandleMessage(message, wParam, lParam);
-  } catch (...) {
-    // Out of memory while copying a picture or a dropped text: the message is dropped.
-    return 0;
-  }
-}
-
-LRESULT PreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT PreviewWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      window_ = window;
+      break;
+    case WM_NCDESTROY:
+      window_ = nullptr;
+      dragging_ = false;
+      break;
     case WM_CLOSE:
       // The user cannot close the preview; it goes away with its owner.
       return 0;
@@ -240,7 +187,7 @@ LRESULT PreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
       break;
   }
-  return DefWindowProcW(window_, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void PreviewWindow::Mirror(const Canvas& canvas) {
@@ -280,7 +227,7 @@ void PreviewWindow::SetViewMode(PreviewViewMode mode) {
   viewMode_ = mode;
   for (UINT item : {kMenuTopLeft, kMenuCentred, kMenuStretched}) {
     const UINT tick = item == MenuItemOfMode(mode) ? MF_CHECKED : MF_UNCHECKED;
-    CheckMenuItem(menu_.get(), item, MF_BYCOMMAND | tick);
+    CheckMenuItem(menu_.Get(), item, MF_BYCOMMAND | tick);
   }
   if (window_) InvalidateRect(window_, nullptr, FALSE);
 }
@@ -333,7 +280,7 @@ void PreviewWindow::ShowMenuAt(POINT pointer) {
   // The owner must be the foreground window for the menu to close when the user clicks
   // elsewhere; the empty message afterwards lets a second right click open it again.
   SetForegroundWindow(window_);
-  TrackPopupMenu(menu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,
+  TrackPopupMenu(menu_.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,
                  pointer.x + kMenuOffset, pointer.y + kMenuOffset, 0, window_, nullptr);
   PostMessageW(window_, WM_NULL, 0, 0);
 }

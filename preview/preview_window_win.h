@@ -18,10 +18,9 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
-#include <type_traits>
 
+#include "base/win/handles.h"
 #include "imaging/canvas.h"
 #include "imaging/picture.h"
 #include "preview/preview_geometry.h"
@@ -80,17 +79,13 @@ class PreviewWindow {
   void RestoreSize();
   void SetViewMode(PreviewViewMode mode);
   PreviewViewMode ViewMode() const { return viewMode_; }
-  HMENU Menu() const { return menu_.get(); }
+  HMENU Menu() const { return menu_.Get(); }
   const PictureBytes& Picture() const { return picture_; }
 
- private:
-  struct MenuDestroyer {
-    void operator()(HMENU menu) const { DestroyMenu(menu); }
-  };
-  using MenuHandle = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer>;
+  // The window's messages, from WindowProcedure.
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+ private:
   void OnPaint();
   void OnCommand(UINT command);
   void OnLeftButtonDown();

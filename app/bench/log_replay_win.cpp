@@ -97,8 +97,8 @@ int wmain(int argc, wchar_t** argv) {
       WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_LEFT | ES_AUTOVSCROLL | WS_VSCROLL, 0,
       0, 192, 312, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
-  const HFONT font = quenlo::CreateControlFont(96, L"该图有黑点絵を広げる");
-  SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  const quenlo::FontHandle font = quenlo::CreateControlFont(96, L"该图有黑点絵を広げる");
+  SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
   quenlo::PrecisionTimer timer;
   quenlo::WindowsDesktop desktop(timer, [box] { return box; });
   int pauses = 0;
@@ -110,6 +110,5 @@ int wmain(int argc, wchar_t** argv) {
               static_cast<unsigned>(pieces.size()), pauses, withLog, pausesOnly,
               withLog - pausesOnly);
   DestroyWindow(parent);
-  DeleteObject(font);
   return 0;
 }

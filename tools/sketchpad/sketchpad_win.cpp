@@ -41,6 +41,9 @@
 #include <string>
 #include <vector>
 
+#include "base/win/handles.h"
+#include "base/win/window_procedure.h"
+
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuenloSketchpad";
@@ -233,7 +236,7 @@ class Sketchpad {
   bool Create(HINSTANCE instance) {
     WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &Sketchpad::Procedure;
+    windowClass.lpfnWndProc = &quenlo::WindowProcedure<Sketchpad>;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_CROSS);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -253,18 +256,8 @@ class Sketchpad {
     LogArea();
   }
 
- private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-      auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Sketchpad*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    return self->Handle(window, message, wParam, lParam);
-  }
-
-  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The window's messages, from WindowProcedure.
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     switch (message) {
       case WM_LBUTTONDOWN: {
@@ -321,11 +314,15 @@ class Sketchpad {
         Save();
         PostQuitMessage(0);
         return 0;
+      case WM_NCDESTROY:
+        window_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
       default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
   }
 
+ private:
   // True when the message being handled comes from the mouse or the X server rather than from
   // a program's cursor call or injected input.
   static bool FromHardware() {
@@ -392,8 +389,8 @@ class Sketchpad {
   }
 
   void Paint(HWND window) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
+    const quenlo::PaintSession paint(window);
+    const HDC dc = paint.Dc();
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = drawing_.Width();
@@ -403,7 +400,6 @@ class Sketchpad {
     info.bmiHeader.biCompression = BI_RGB;
     SetDIBitsToDevice(dc, 0, 0, drawing_.Width(), drawing_.Height(), 0, 0, 0, drawing_.Height(),
                       drawing_.Pixels(), &info, DIB_RGB_COLORS);
-    EndPaint(window, &paint);
   }
 
   void LogArea() {
