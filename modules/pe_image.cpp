@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "base/little_endian.h"
 #include "base/whole_number.h"
@@ -171,9 +172,12 @@ bool CopyImageIntoBlock(ByteRange image, const ImageLayout& layout, ImageBlock b
   return true;
 }
 
-bool ApplyRelocations(ImageBlock block, std::uint32_t tableRva, std::uint32_t delta) {
-  std::uint32_t offset = tableRva;
-  for (;;) {
+bool ApplyRelocations(ImageBlock block, DataDirectory table, std::uint32_t delta) {
+  // The walk ends where the directory ends, so a table that fills the image up to its last
+  // byte needs no block header after it; a zero page ends it earlier.
+  std::uint32_t offset = table.virtualAddress;
+  std::uint32_t left = table.size;  // bytes of the directory not walked yet
+  while (left >= kRelocationBlockHeaderSize) {
     if (!Fits(offset, kRelocationBlockHeaderSize, block.size)) return false;
     const std::uint32_t page = ReadLittle32(block.data + offset);
     const std::uint32_t blockSize = ReadLittle32(block.data + offset + 4);
@@ -190,8 +194,11 @@ bool ApplyRelocations(ImageBlock block, std::uint32_t tableRva, std::uint32_t de
       if (!Fits(target, 4, block.size)) return false;
       WriteLittle32(block.data + target, ReadLittle32(block.data + target) + delta);
     }
+    if (blockSize >= left) return true;
+    left -= blockSize;
     offset += blockSize;  // stays inside the block, so it cannot wrap
   }
+  return true;
 }
 
 bool ResolveImports(ImageBlock block, std::uint32_t tableRva, ImportLinker& linker) {
@@ -200,16 +207,19 @@ bool ResolveImports(ImageBlock block, std::uint32_t tableRva, ImportLinker& link
     if (!Fits(offset, kImportDescriptorSize, block.size)) return false;
     const std::uint32_t firstThunk = ReadLittle32(block.data + offset + kImportFirstThunk);
     if (firstThunk == 0) return true;
-    const char* library = TextAt(view, ReadLittle32(block.data + offset + kImportName));
-    if (!library) return false;
-    linker.OpenLibrary(library);
+    const char* libraryText = TextAt(view, ReadLittle32(block.data + offset + kImportName));
+    if (!libraryText) return false;
+    // A copy: the addresses written into the table below may overwrite the name's terminator
+    // when the name lies inside the table, and the linker reads the name at every function.
+    const std::string library(libraryText);
+    linker.OpenLibrary(library.c_str());
 
     for (std::uint32_t slot = firstThunk;; slot += 4) {
       std::uint32_t entry = 0;
       if (!Read32(view, slot, entry)) return false;
       if (entry == 0) break;
       ImportedFunction function;
-      function.library = library;
+      function.library = library.c_str();
       char ordinalText[12];
       if (entry & kImportByOrdinalFlag) {
         function.byOrdinal = true;

@@ -120,17 +120,19 @@ ImageCheck CheckImage(ByteRange image);
 // the image.
 bool CopyImageIntoBlock(ByteRange image, const ImageLayout& layout, ImageBlock block);
 
-// Applies base relocations: starting at tableRva, walks 8-byte block headers until one whose
-// page address is 0; each HIGHLOW entry adds delta (modulo 2^32) to the 32-bit word it names;
-// entries of other types are skipped. Returns false at the first block header or fixup target
-// outside the block, or a block size below 8; fixups before it stay applied.
-bool ApplyRelocations(ImageBlock block, std::uint32_t tableRva, std::uint32_t delta);
+// Applies base relocations: starting at the table's RVA, walks 8-byte block headers until one
+// whose page address is 0 or until the table's size is used up (fewer than 8 bytes left; a
+// block that reaches past that size is still applied, and is the last one). Each HIGHLOW entry
+// adds delta (modulo 2^32) to the 32-bit word it names; entries of other types are skipped.
+// Returns false at the first block header or fixup target outside the block, or a block size
+// below 8; fixups before it stay applied.
+bool ApplyRelocations(ImageBlock block, DataDirectory table, std::uint32_t delta);
 
-// One function an image imports, as handed to the ImportLinker. The texts point into the
-// block (or, for an ordinal, into a buffer) and are valid only during the call.
+// One function an image imports, as handed to the ImportLinker. The texts are valid only during
+// the call.
 struct ImportedFunction {
-  const char* library = nullptr;  // the descriptor's library name
-  const char* name = nullptr;     // the function's name, or the ordinal as decimal text
+  const char* library = nullptr;  // a copy of the descriptor's library name
+  const char* name = nullptr;     // in the block, or the ordinal as decimal text
   bool byOrdinal = false;
   std::uint16_t ordinal = 0;  // meaningful when byOrdinal
 };

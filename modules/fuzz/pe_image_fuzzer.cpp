@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!quenlo::CopyImageIntoBlock(image, check.layout, block)) __builtin_trap();
 
   if (check.layout.relocations.size > 0)
-    quenlo::ApplyRelocations(block, check.layout.relocations.virtualAddress, 0x00350000);
+    quenlo::ApplyRelocations(block, check.layout.relocations, 0x00350000);
   if (check.layout.imports.virtualAddress > 0) {
     AnsweringLinker linker;
     quenlo::ResolveImports(block, check.layout.imports.virtualAddress, linker);

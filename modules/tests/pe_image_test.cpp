@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -205,7 +206,7 @@ TEST(ApplyRelocations, AddsDeltaToHighLowTargetsOnlyAndStopsAtPageZero) {
                       0x0000, 0x0000, 0x0000,      // page 0 ends the walk
                       0x0000, 0x3020,              // never read
                   });
-  ASSERT_TRUE(ApplyRelocations(BlockOf(f.block), 0x1800, 0x00050000));
+  ASSERT_TRUE(ApplyRelocations(BlockOf(f.block), {0x1800, 0x100}, 0x00050000));
   EXPECT_EQ(f.Word(0x1000), 0x10051000u);
   EXPECT_EQ(f.Word(0x1004), 0x10001004u);
   EXPECT_EQ(f.Word(0x1008), 0x10001008u);
@@ -219,9 +220,9 @@ TEST(ApplyRelocations, DeltaWrapsModulo2To32AndDeltaZeroChangesNothing) {
   f.Put(0x1000, 0xFFFFFFF0);
   f.Table(0x1800, {0x1000, 0, 10, 0, 0x3000, 0, 0, 0, 0});
   const std::vector<std::uint8_t> before = f.block;
-  ASSERT_TRUE(ApplyRelocations(BlockOf(f.block), 0x1800, 0));
+  ASSERT_TRUE(ApplyRelocations(BlockOf(f.block), {0x1800, 0x100}, 0));
   EXPECT_EQ(f.block, before);
-  ASSERT_TRUE(ApplyRelocations(BlockOf(f.block), 0x1800, 0x20));
+  ASSERT_TRUE(ApplyRelocations(BlockOf(f.block), {0x1800, 0x100}, 0x20));
   EXPECT_EQ(f.Word(0x1000), 0x10u);
 }
 
@@ -245,7 +246,48 @@ TEST(ApplyRelocations, RefusesTablesAndTargetsOutsideTheBlock) {
   for (const Case& c : cases) {
     RelocationFixture f;
     if (!c.table.empty()) f.Table(c.tableRva, c.table);
-    EXPECT_FALSE(ApplyRelocations(BlockOf(f.block), c.tableRva, 0x1000)) << c.what;
+    // The directory claims more than the block holds, so only the block's end stops the walk.
+    EXPECT_FALSE(ApplyRelocations(BlockOf(f.block), {c.tableRva, 0x1000}, 0x1000)) << c.what;
+  }
+}
+
+// The directory's size ends the walk as a zero page does: nothing after it is read.
+TEST(ApplyRelocations, StopsAtTheEndOfTheDirectory) {
+  struct Case {
+    const char* what;
+    DataDirectory directory;
+    std::vector<std::uint16_t> table;
+    std::vector<std::uint32_t> moved;  // the words that gain the delta
+  };
+  const Case cases[] = {
+      {"table ending exactly at the end of the block",
+       {0x1FF0, 16},
+       {0x1000, 0, 16, 0, 0x3000, 0x3004, 0x300C, 0x0000},
+       {0x1000, 0x1004, 0x100C}},
+      {"a block after the directory's end",
+       {0x1800, 12},
+       {0x1000, 0, 12, 0, 0x3000, 0x3004,  // 12 bytes: the whole directory
+        0x1000, 0, 10, 0, 0x3008},         // beyond it: not applied
+       {0x1000, 0x1004}},
+      {"fewer bytes left than a block header",
+       {0x1800, 10 + 7},
+       {0x1000, 0, 10, 0, 0x3000,  // 10 bytes, then 7 that cannot hold a header
+        0x1000, 0, 10, 0, 0x3008},
+       {0x1000}},
+      {"a block reaching past the directory's end is the last one",
+       {0x1800, 10},
+       {0x1000, 0, 12, 0, 0x3000, 0x3004, 0x1000, 0, 10, 0, 0x3008},
+       {0x1000, 0x1004}},
+  };
+  for (const Case& c : cases) {
+    RelocationFixture f;
+    f.Table(c.directory.virtualAddress, c.table);
+    const RelocationFixture before = f;
+    EXPECT_TRUE(ApplyRelocations(BlockOf(f.block), c.directory, 0x100)) << c.what;
+    for (std::uint32_t at = 0x1000; at < 0x1010; at += 4) {
+      const bool moved = std::find(c.moved.begin(), c.moved.end(), at) != c.moved.end();
+      EXPECT_EQ(f.Word(at), before.Word(at) + (moved ? 0x100 : 0)) << c.what << " at " << at;
+    }
   }
 }
 
@@ -335,6 +377,27 @@ TEST(ResolveImports, RefusesTablesAndNamesOutsideTheBlock) {
     linker.answers = {{"one.dll!Alpha", 0xA1}, {"one.dll!12", 0xA2}, {"two.dll!Beta", 0xB1}};
     EXPECT_FALSE(ResolveImports(BlockOf(block), c.tableRva, linker)) << c.what;
   }
+}
+
+// The library name may lie inside the table that the walk overwrites: here its terminator is
+// the low byte of the first entry, and the second entry fills the block's last four bytes.
+// The linker must see the name as it was, never the addresses written over its end.
+TEST(ResolveImports, LibraryNameSurvivesWritesOverItsTerminator) {
+  PeBuilder image = ImportImage();
+  image.Put32(0x1000 + 12, 0x13F0);                    // Name
+  image.Put32(0x1000 + 16, 0x13F8);                    // FirstThunk
+  image.Put32(0x1014 + 16, 0);                         // no second descriptor
+  image.PutText(0x13F0, "abcdefgh");                   // 8 letters; the NUL is entry 1's low byte
+  image.Put32(0x13F8, kImportByOrdinalFlag | 0x0100);  // ordinal 256: bytes 00 01 00 80
+  image.Put32(0x13FC, 0xFFFFFFFF);                     // ordinal 65535, up to the block's end
+  std::vector<std::uint8_t> block = Map(image.Build());
+  ASSERT_EQ(block.size(), 0x1400u);
+  FakeLinker linker;
+  linker.answers = {{"abcdefgh!256", 0xA1A1A1A1}, {"abcdefgh!65535", 0xB2B2B2B2}};
+  ResolveImports(BlockOf(block), 0x1000, linker);  // false: the table has no 0 entry
+  const std::vector<std::string> expected = {"open abcdefgh", "abcdefgh!256 #256",
+                                             "abcdefgh!65535 #65535"};
+  EXPECT_EQ(linker.calls, expected);
 }
 
 TEST(ResolveImports, RefusesTextsThatRunToTheEndOfTheBlock) {
