@@ -16,6 +16,7 @@ namespace quenlo {
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::uint32_t kCoreHeaderSize = 12;       // BITMAPCOREHEADER (OS/2)
 constexpr std::uint32_t kInfoHeaderSize = 40;       // BITMAPINFOHEADER
 constexpr std::uint32_t kV2HeaderSize = 52;         // first header size that holds the RGB masks
 constexpr std::uint32_t kV5HeaderSize = 124;        // BITMAPV5HEADER
@@ -31,6 +32,7 @@ constexpr std::uint32_t kCompressionAlphaBitfields = 6;
 // Field offsets inside the info header.
 constexpr std::size_t kWidthField = 4;
 constexpr std::size_t kHeightField = 8;
+constexpr std::size_t kPlanesField = 12;
 constexpr std::size_t kBitCountField = 14;
 constexpr std::size_t kCompressionField = 16;
 constexpr std::size_t kSizeImageField = 20;
@@ -272,20 +274,34 @@ int BitmapSurface::Impl::NearestPaletteIndex(ColourValue colour) {
 // Reads the headers, checks every size against `size`, and copies the rows. May throw
 // std::bad_alloc; the caller turns that into a failed load.
 bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
-  if (data == nullptr || size < kFileHeaderSize + kInfoHeaderSize) return false;
+  if (data == nullptr || size < kFileHeaderSize + 4) return false;
   if (data[0] != 'B' || data[1] != 'M') return false;
   const std::uint64_t pixelOffset = ReadLittle32(data + 10);
   const std::uint32_t headerSize = ReadLittle32(data + kFileHeaderSize);
-  if (headerSize < kInfoHeaderSize || headerSize > kLargestHeaderSize ||
+  const bool coreHeader = headerSize == kCoreHeaderSize;
+  if ((headerSize < kInfoHeaderSize && !coreHeader) || headerSize > kLargestHeaderSize ||
       kFileHeaderSize + headerSize > size) {
     return false;
   }
+  // An OS/2 core header (16-bit width and height, no compression, 3-byte colour table
+  // entries) is read as the info header it stands for, and encoded as one.
+  std::array<std::uint8_t, kInfoHeaderSize> infoOfCore{};
   const std::uint8_t* header = data + kFileHeaderSize;
+  if (coreHeader) {
+    WriteLittle32(infoOfCore.data(), kInfoHeaderSize);
+    WriteLittle32(infoOfCore.data() + kWidthField, ReadLittle16(header + 4));
+    WriteLittle32(infoOfCore.data() + kHeightField, ReadLittle16(header + 6));
+    WriteLittle16(infoOfCore.data() + kPlanesField, ReadLittle16(header + 8));
+    WriteLittle16(infoOfCore.data() + kBitCountField, ReadLittle16(header + 10));
+    header = infoOfCore.data();
+  }
+  const std::size_t tableEntrySize = coreHeader ? 3 : 4;
   const std::int64_t fileWidth = static_cast<std::int32_t>(ReadLittle32(header + kWidthField));
   const std::int64_t fileHeight = static_cast<std::int32_t>(ReadLittle32(header + kHeightField));
   const int bits = ReadLittle16(header + kBitCountField);
   const std::uint32_t fileCompression = ReadLittle32(header + kCompressionField);
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  if (coreHeader && (bits == 16 || bits == 32)) return false;  // depths of later headers
   if (fileWidth < 0) return false;
   const bool topDown = fileHeight < 0;
   const std::int64_t absHeight = topDown ? -fileHeight : fileHeight;
@@ -331,11 +347,20 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
   if (IsPaletted(bits)) {
     const std::uint64_t reachable = 1u << bits;
     const std::uint64_t coloursUsed = ReadLittle32(header + kColoursUsedField);
-    const std::uint64_t entries = coloursUsed == 0 ? reachable : coloursUsed;
-    tableEnd = tableStart + 4 * entries;
+    std::uint64_t entries = coloursUsed == 0 ? reachable : coloursUsed;
+    // A core header has no colour count; the table fills the room before the pixels, up to
+    // every reachable colour (writers that store fewer entries exist).
+    if (coreHeader && pixelOffset >= tableStart) {
+      entries = std::min(reachable, (pixelOffset - tableStart) / tableEntrySize);
+    }
+    tableEnd = tableStart + tableEntrySize * entries;
     if (tableEnd > size) return false;
     const std::uint64_t kept = std::min(entries, reachable);
-    table.assign(data + tableStart, data + tableStart + 4 * kept);
+    for (std::uint64_t i = 0; i < kept; ++i) {
+      const std::uint8_t* entry = data + tableStart + tableEntrySize * i;
+      table.insert(table.end(),
+                   {entry[0], entry[1], entry[2], coreHeader ? std::uint8_t{0} : entry[3]});
+    }
   }
 
   const std::uint64_t stride64 =
@@ -373,7 +398,7 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
   bitsPerPixel = bits;
   stride = static_cast<std::size_t>(stride64);
   rows = std::move(newRows);
-  infoHeader.assign(header, header + headerSize);
+  infoHeader.assign(header, header + (coreHeader ? kInfoHeaderSize : headerSize));
   compression = bitfields ? fileCompression : kCompressionRgb;  // run-length data is expanded
   maskBytes = std::move(masksAfterHeader);
   red = newRed;

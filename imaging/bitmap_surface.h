@@ -2,7 +2,9 @@
 //
 // Load accepts BMP files only ("BM"; 1, 4, 8, 16, 24 or 32 bits per pixel, uncompressed,
 // run-length encoded (BI_RLE8 at 8 bits, BI_RLE4 at 4 bits) or with BI_BITFIELDS for 16/32
-// bits; colour tables for 1/4/8 bits). Every size, offset and count in the header is checked
+// bits; colour tables for 1/4/8 bits), with the 40-byte info header or a later one, or the
+// 12-byte OS/2 core header (1, 4, 8 or 24 bits; Encode writes such a file with the info
+// header it stands for). Every size, offset and count in the header is checked
 // against the bytes before use, and pictures of more than kMaxPicturePixels pixels are
 // refused: a refused or failed load leaves the surface empty. A file of width or height 0
 // loads as a 0 x 0 picture ("without pixels").

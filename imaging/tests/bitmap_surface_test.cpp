@@ -55,6 +55,20 @@ const PictureBytes k1Bit10x1 = {
     0b10010000, 0b01000000, 0,    0,              // bits 1001000001, padded to 4 bytes
 };
 
+// A 2 x 1, 1-bit OS/2 bitmap: the 12-byte core header and 3-byte colour table entries.
+const PictureBytes kOs2OneBit2x1 = {
+    'B',  'M',           // signature
+    36,   0,   0,    0,  // file size: 32 + 1 row of 4 bytes
+    0,    0,   0,    0,  // reserved words
+    32,   0,   0,    0,  // pixel-data offset: 26 + 2 entries of 3 bytes
+    12,   0,   0,    0,  // core header size
+    2,    0,   1,    0,  // width 2, height 1 (16 bits each)
+    1,    0,   1,    0,  // planes, bits per pixel
+    0,    0,   0xFF,     // entry 0: red (blue, green, red)
+    0xFF, 0,   0,        // entry 1: blue
+    0x40, 0,   0,    0,  // bits 01: red, blue; padded to 4 bytes
+};
+
 // Builds a bottom-up BMP with a 40-byte info header around the given parts.
 struct BmpParts {
   std::int32_t width = 0;
@@ -132,6 +146,25 @@ TEST(BitmapSurface, Loads24BitAndEncodesTheSameBytes) {
   EXPECT_EQ(s.BitsPerPixel(), 24);
   EXPECT_EQ(PixelsOf(s), (Rows{{kRed, kWhite}, {kBlue, kGreen}}));
   EXPECT_EQ(s.Encode(), k24Bit2x2);
+}
+
+TEST(BitmapSurface, Os2CoreHeaderLoadsAndEncodesAsAnInfoHeader) {
+  BitmapSurface s;
+  ASSERT_TRUE(s.Load(kOs2OneBit2x1));
+  EXPECT_EQ(PixelsOf(s), (Rows{{kRed, kBlue}}));
+  const PictureBytes out = s.Encode();
+  ASSERT_EQ(out.size(), 54u + 8 + 4);
+  EXPECT_EQ(Read32(out, 10), 62u);  // two 4-byte entries after the info header
+  EXPECT_EQ(Read32(out, 14), 40u);
+  EXPECT_EQ(Read32(out, 18), 2u);
+  EXPECT_EQ(Read32(out, 22), 1u);
+  BitmapSurface again;
+  ASSERT_TRUE(again.Load(out));
+  EXPECT_EQ(PixelsOf(again), PixelsOf(s));
+  // 16 and 32 bits belong to later headers.
+  PictureBytes sixteen = kOs2OneBit2x1;
+  sixteen[24] = 16;
+  EXPECT_FALSE(s.Load(sixteen));
 }
 
 TEST(BitmapSurface, SetPixelWritesBlueGreenRedBytes) {

@@ -140,6 +140,10 @@ TEST(DecodePicture, SameDrawingInEveryFormatGivesTheSamePixels) {
       {"gradient.gif", Gradient(), 0},
       {"gradient_8bit.bmp", Gradient(), 0},
       {"gradient_rle8.bmp", Gradient(), 0},
+      {"reference_os2_24bit.bmp", reference, 0},  // OS/2 core header
+      {"reference_os2_4bit.bmp", reference, 0},
+      {"gradient_os2_8bit.bmp", Gradient(), 0},
+      {"bilevel_os2.bmp", Decode(Bytes("bilevel.bmp")), 0},
       // Grey and two-colour files against the same picture as a BMP.
       {"gray.png", Decode(Bytes("gray.bmp")), 1},  // ImageMagick rounds one level differently
       {"bilevel.png", Decode(Bytes("bilevel.bmp")), 0},
@@ -323,6 +327,10 @@ const char* const kGoodFiles[] = {
     "gradient_8bit.bmp",
     "gradient_rle8.bmp",
     "bilevel.bmp",
+    "reference_os2_24bit.bmp",
+    "reference_os2_4bit.bmp",
+    "gradient_os2_8bit.bmp",
+    "bilevel_os2.bmp",
     "photo.jpg",
     "photo_progressive.jpg",
     "photo_cmyk.jpg",

@@ -125,6 +125,11 @@ def make(work):
     convert(reference, "-threshold", "50%", "-type", "Bilevel", "BMP3:" + out("bilevel.bmp"))
     convert(reference, "-colorspace", "Gray", "PNG:" + out("gray.png"))
     convert(reference, "-colorspace", "Gray", "BMP3:" + out("gray.bmp"))
+    # OS/2 bitmaps: the 12-byte core header, colour tables of 3-byte entries.
+    convert(reference, "-type", "TrueColor", "BMP2:" + out("reference_os2_24bit.bmp"))
+    convert(reference, "-type", "Palette", "BMP2:" + out("reference_os2_4bit.bmp"))
+    convert(gradient, "-type", "Palette", "BMP2:" + out("gradient_os2_8bit.bmp"))
+    convert(reference, "-threshold", "50%", "-type", "Bilevel", "BMP2:" + out("bilevel_os2.bmp"))
     # 16-bit BMP (5-6-5 masks in a V5 header): levels are rounded to 5 or 6 bits.
     convert(reference, "-define", "bmp:subtype=RGB565", "BMP:" + out("reference_565.bmp"))
 
