@@ -24,13 +24,21 @@
 
 namespace quenlo {
 
-// Largest picture (width x height) that the program accepts from a file. Fuzzing builds set a
-// lower limit (QUENLO_FUZZ_MAX_PICTURE_PIXELS), so that a few bytes claiming a huge picture
-// cost milliseconds instead of seconds; the checks themselves are the same.
+// The address space that picture loading may take at its peak, per pixel of the picture: 20
+// bytes in the portable road for an all-black picture loaded over one of its size (measured
+// by imaging/bench/load_memory.cpp: decoded picture, canvas BMP, point mask, a point per
+// pixel, the previous picture), 7 for the main window's and the preview's copies, and room
+// for a copy of the original.
+constexpr std::int64_t kPeakLoadBytesPerPixel = 32;
+// Largest picture (width x height) that the program accepts from a file: what fits in 2 GB at
+// that rate, half of what the large-address-aware 32-bit program has on a 64-bit Windows (the
+// other half for the program, its libraries and the gaps between blocks); 8192 x 8192.
+// Fuzzing builds set a lower limit (QUENLO_FUZZ_MAX_PICTURE_PIXELS), so that a few bytes
+// claiming a huge picture cost milliseconds instead of seconds; the checks are the same.
 #ifdef QUENLO_FUZZ_MAX_PICTURE_PIXELS
 constexpr std::int64_t kMaxPicturePixels = QUENLO_FUZZ_MAX_PICTURE_PIXELS;
 #else
-constexpr std::int64_t kMaxPicturePixels = 100'000'000;
+constexpr std::int64_t kMaxPicturePixels = (std::int64_t{1} << 31) / kPeakLoadBytesPerPixel;
 #endif
 
 class BitmapSurface {

@@ -31,13 +31,19 @@ struct Bmp24Layout {
 // True when `bytes` is an uncompressed ("BM", BI_RGB) 24-bit BMP with non-negative width, a
 // non-negative (bottom-up) height and all its pixel rows inside the bytes; `layout` then
 // describes it. False for anything else (`layout` is left unspecified).
-bool ReadBmp24Layout(const PictureBytes& bytes, Bmp24Layout& layout);
+bool ReadBmp24Layout(const std::uint8_t* data, std::size_t size, Bmp24Layout& layout);
+inline bool ReadBmp24Layout(const PictureBytes& bytes, Bmp24Layout& layout) {
+  return ReadBmp24Layout(bytes.data(), bytes.size(), layout);
+}
 
 // True when `bytes` is moreover a plain 24-bit BMP with pixels: the two headers alone (54
 // bytes) followed by exactly the pixel rows, with the file size and image size fields set,
 // reserved words and colour counts 0, width and height above 0. The canvas hands out its pictures
 // in this form, and BitmapSurface encodes such a picture back to the very same bytes, so the
 // pipeline steps may work on a copy of them directly instead of loading and re-encoding them.
-bool IsPlainBmp24(const PictureBytes& bytes, Bmp24Layout& layout);
+bool IsPlainBmp24(const std::uint8_t* data, std::size_t size, Bmp24Layout& layout);
+inline bool IsPlainBmp24(const PictureBytes& bytes, Bmp24Layout& layout) {
+  return IsPlainBmp24(bytes.data(), bytes.size(), layout);
+}
 
 }  // namespace quenlo

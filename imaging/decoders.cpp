@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "imaging/bitmap_surface.h"
+#include "imaging/bmp24_layout.h"
 #include "imaging/canvas.h"
 
 extern "C" {
@@ -325,6 +326,18 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, DecodedPicture& out) 
 // ---- BMP ----
 
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedPicture& out) {
+  // The canvas's own form (every picture the pipeline puts back) is read straight from the
+  // bytes, without the surface's copy of the rows: the same pixels, in less time and memory.
+  Bmp24Layout layout;
+  if (IsPlainBmp24(data, size, layout) && WithinPixelLimit(layout.width, layout.height)) {
+    StartPicture(out, layout.width, layout.height, kWhite);
+    ColourValue* to = out.pixels.data();
+    for (int y = 0; y < layout.height; ++y) {
+      const std::uint8_t* p = data + layout.Offset(0, y);
+      for (int x = 0; x < layout.width; ++x, p += 3) *to++ = FromRgb(p[2], p[1], p[0]);
+    }
+    return true;
+  }
   BitmapSurface surface;
   if (!surface.Load(data, size)) return false;
   StartPicture(out, surface.Width(), surface.Height(), kWhite);
