@@ -27,6 +27,7 @@ App::App() = default;
 
 App::~App() { ShutDown(); }
 
+// Start-up, the created event and shutdown, one after the other; the steps follow.
 int App::Run(HINSTANCE instance, int showCommand) {
   InitialiseWindowFramework();
   BuildGlobalState();
@@ -42,18 +43,6 @@ int App::Run(HINSTANCE instance, int showCommand) {
   }
   ShutDown();
   return exitCode;
-}
-
-void App::InitialiseWindowFramework() {
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-}
-
-void App::BuildGlobalState() {
-  EmptyPointList(state_.points);
-  state_.hotkeyName.clear();
-  drawing_ = DrawingState();
-  delayTimer_ = std::make_unique<PrecisionTimer>();
 }
 
 bool App::OnMainWindowCreated() {
@@ -72,6 +61,42 @@ bool App::OnMainWindowCreated() {
   // A picture named on the command line is loaded once the created event is over.
   PostMessageW(mainWindow_->Handle(), kLoadCommandLinePictureMessage, 0, 0);
   return true;
+}
+
+void App::ShutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  // A run cannot outlive the message loop, but the left button must never stay down.
+  if (drawing_.isDrawing != 0) mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  if (mainWindow_) {
+    mainWindow_->AttachDrawingRun(nullptr);
+    mainWindow_->AttachPictureInput(nullptr);
+    mainWindow_->SetCanvasObserver(nullptr);
+  }
+  pictureInput_.reset();
+  drawingRun_.reset();
+  desktop_.reset();
+  mainWindow_.reset();
+  EmptyPointList(state_.points);
+  state_.hotkeyName.clear();
+  // The skin module (modules/skin_win.cpp) is a static whose destructor releases nothing:
+  // the skin library stays mapped until the process ends.
+  drawing_.drawOrigin = ScreenPoint();
+  delayTimer_.reset();  // cancels and closes the waitable timer
+}
+
+// The steps, in the order in which they run.
+
+void App::InitialiseWindowFramework() {
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
+void App::BuildGlobalState() {
+  EmptyPointList(state_.points);
+  state_.hotkeyName.clear();
+  drawing_ = DrawingState();
+  delayTimer_ = std::make_unique<PrecisionTimer>();
 }
 
 void App::ShowNotice() { MessageBoxW(nullptr, kNoticeText, kBoxCaption, MB_OK | MB_TASKMODAL); }
@@ -111,8 +136,8 @@ void App::StartDrawingRun() {
   mainWindow_->AttachDrawingRun(drawingRun_.get());
 }
 
-// Loads PreviewWindow owned by MainWindow, places it 8 pixels into MainWindow's right edge,
-// registers MainWindow's drop target, and lets the preview mirror the canvas.
+// Loads PreviewWindow owned by MainWindow, places it over MainWindow's right edge, registers
+// MainWindow's drop target, and lets the preview mirror the canvas.
 void App::LoadPreviewAndDropTarget() {
   const HWND window = mainWindow_->Handle();
   pictureInput_ = std::make_unique<PictureInput>(*mainWindow_);
@@ -124,27 +149,6 @@ void App::LoadPreviewAndDropTarget() {
   input->SetBusyCheck([main] { return main->PictureOperationInProgress(); });
   main->SetCanvasObserver([input](const Canvas& canvas) { input->MirrorCanvas(canvas); });
   main->AttachPictureInput(input);
-}
-
-void App::ShutDown() {
-  if (shutDown_) return;
-  shutDown_ = true;
-  // A run cannot outlive the message loop, but the left button must never stay down.
-  if (drawing_.isDrawing != 0) mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-  if (mainWindow_) {
-    mainWindow_->AttachDrawingRun(nullptr);
-    mainWindow_->AttachPictureInput(nullptr);
-    mainWindow_->SetCanvasObserver(nullptr);
-  }
-  pictureInput_.reset();
-  drawingRun_.reset();
-  desktop_.reset();
-  mainWindow_.reset();
-  EmptyPointList(state_.points);
-  state_.hotkeyName.clear();
-  // The skin module is released here (its library stays mapped until the process ends).
-  drawing_.drawOrigin = ScreenPoint();
-  delayTimer_.reset();  // cancels and closes the waitable timer
 }
 
 }  // namespace quenlo

@@ -88,8 +88,10 @@ const ControlLayout kLayout[] = {
     {kCanvasBox, Kind::kCanvas, L"", 0, 680, 144, 288, 288},
 };
 
+// The order list's items, each at the position of its StrokeOrder value.
 constexpr const wchar_t* kOrderItems[] = {L"顺序", L"倒序", L"近+顺", L"近+倒"};
-constexpr int kInitialOrder = 2;  // "近+顺"
+static_assert(std::size(kOrderItems) == static_cast<std::size_t>(StrokeOrder::kNearestLast) + 1);
+constexpr StrokeOrder kInitialOrder = StrokeOrder::kNearestFirst;
 
 const ControlLayout* FindLayout(int id) {
   for (const ControlLayout& layout : kLayout) {
@@ -460,7 +462,7 @@ void MainWindow::CreateControls() {
       for (const wchar_t* item : kOrderItems) {
         SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
       }
-      SendMessageW(control, CB_SETCURSEL, kInitialOrder, 0);
+      SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(kInitialOrder), 0);
     }
   }
   illustration_ = DecodeIllustration();

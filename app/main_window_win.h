@@ -4,9 +4,10 @@
 // that carries the working picture.
 //
 // Layout numbers are those of the form at 96 DPI; the window scales them, and its font, by
-// its monitor's DPI at creation and when it moves to a monitor of another DPI. The window is
-// 579 x 345 (outer, scaled), centred, always on top, white, with a fixed frame, a system menu
-// and a minimise button; dragging its background moves it; Esc and Enter do nothing.
+// its monitor's DPI at creation and when it moves to a monitor of another DPI. The window has
+// the form's outer size (kOuterWidth x kOuterHeight, scaled), is centred, always on top and
+// white, with a fixed frame, a system menu and a minimise button; dragging its background
+// moves it; Esc and Enter do nothing.
 //
 // The window reads and writes the program's global state (the PointList and the hotkey's
 // name) through the AppState it is given, which must outlive it. Hotkey presses (WM_HOTKEY)
@@ -117,7 +118,7 @@ class MainWindow : public PictureLoadingHost {
   void OnBlackWhiteClicked();
   void OnInvertClicked();
   void OnThinClicked();
-  // "絵を広げる": starts the paint program and waits at most 1000 ms until it takes input.
+  // "絵を広げる": starts the paint program and waits, for a limited time, until it takes input.
   void OnOpenPaintClicked();
   // "画像を読み込む" and "显示预览": handed to the attached PictureInput.
   void OnLoadClicked();

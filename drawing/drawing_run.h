@@ -36,8 +36,9 @@ namespace quenlo {
 // The drawing settings as the main window's controls hold them; the defaults are the controls'
 // initial state.
 struct DrawSettings {
-  std::string connectText = "1";   // "连线偏移"
-  std::int32_t orderIndex = 2;     // selected item of the order list, -1 when none
+  std::string connectText = "1";  // "连线偏移"
+  // The selected item of the order list (a StrokeOrder's value), -1 when none.
+  std::int32_t orderIndex = static_cast<std::int32_t>(StrokeOrder::kNearestFirst);
   std::string nearestText = "40";  // "就近偏移"
   bool straightLines = true;       // "直线优化"
 };

@@ -6,13 +6,9 @@
 // (stroke_tracer.h) and OnStrokeEnd(x, y, pointCount) unless OnPoint stopped the run; finally
 // OnRunEvent(1, strokes, pointSum), on every path. An empty list gives the two run events only.
 //
-// The start of each stroke follows `order`:
-//   0 "顺序"  the first remaining record        1 "倒序"  the last remaining record
-//   2 "近+顺" FindStartPoint, preferLast false   3 "近+倒" FindStartPoint, preferLast true,
-//             from the current point                      the current point starting at
-//                                                          (99999, 99999)
-//   any other index (-1: nothing selected) as 0.
-// connectOffset and straightLines go to the tracer; nearestOffset is FindStartPoint's window.
+// The start of each stroke follows `order`, the index of a StrokeOrder (below); any other index
+// (-1: nothing selected) counts as StrokeOrder::kFirstRemaining. connectOffset and
+// straightLines go to the tracer; nearestOffset is FindStartPoint's window.
 //
 // Two engines give the identical callback sequence for every input:
 //   kFast      - a spatial index (point_index.h); what the program uses;
@@ -29,6 +25,19 @@
 namespace quenlo {
 
 enum class PlannerEngine { kFast, kReference };
+
+// How each stroke's start is chosen. The values are the positions of the items of the main
+// window's order list, whose texts are given here.
+enum class StrokeOrder : std::int32_t {
+  kFirstRemaining = 0,  // "顺序": the first remaining record
+  kLastRemaining = 1,   // "倒序": the last remaining record
+  kNearestFirst = 2,    // "近+顺": FindStartPoint from the current point, preferLast false
+  kNearestLast = 3,     // "近+倒": FindStartPoint with preferLast true, from a current point
+                        //          that starts at (99999, 99999), the far corner
+};
+
+// The order at a list index; an index outside the list is kFirstRemaining.
+StrokeOrder StrokeOrderAt(std::int32_t index);
 
 void PlanStrokes(const PointList& list, std::int32_t connectOffset, std::int32_t order,
                  std::int32_t nearestOffset, std::int32_t straightLines, DrawCallbacks& callbacks,

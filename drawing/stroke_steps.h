@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "drawing/draw_callbacks.h"
+#include "drawing/stroke_planner.h"
 #include "drawing/window_scan.h"
 #include "imaging/picture.h"
 
@@ -110,20 +111,30 @@ std::int32_t TraceStrokeIn(Copy& copy, PixelPoint& current, std::int32_t connect
 // A whole run over a working copy of `list`, built as Copy(list) after the run's begin report
 // and freed when the run has ended.
 template <class Copy>
-void PlanStrokesIn(const PointList& list, std::int32_t connectOffset, std::int32_t order,
+void PlanStrokesIn(const PointList& list, std::int32_t connectOffset, StrokeOrder order,
                    std::int32_t nearestOffset, std::int32_t straightLines,
                    DrawCallbacks& callbacks) {
   constexpr std::int32_t kFarCorner = 99999;
   callbacks.OnRunEvent(0, 0, 0);
   Copy copy(list);
-  PixelPoint current = order == 3 ? PixelPoint{kFarCorner, kFarCorner} : PixelPoint{0, 0};
+  PixelPoint current =
+      order == StrokeOrder::kNearestLast ? PixelPoint{kFarCorner, kFarCorner} : PixelPoint{0, 0};
   std::int32_t strokes = 0;
   std::int32_t pointSum = 0;
   while (!copy.Empty()) {
-    std::size_t start = copy.First();
-    if (order == 1) start = copy.Last();
-    if (order == 2 || order == 3) {
-      start = FindStartPointIn(copy, current.x, current.y, nearestOffset, order == 3);
+    std::size_t start = 0;
+    switch (order) {
+      case StrokeOrder::kFirstRemaining:
+        start = copy.First();
+        break;
+      case StrokeOrder::kLastRemaining:
+        start = copy.Last();
+        break;
+      case StrokeOrder::kNearestFirst:
+      case StrokeOrder::kNearestLast:
+        start = FindStartPointIn(copy, current.x, current.y, nearestOffset,
+                                 order == StrokeOrder::kNearestLast);
+        break;
     }
     current = copy.At(start);
     copy.Remove(start);

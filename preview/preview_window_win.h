@@ -2,11 +2,11 @@
 // window.
 //
 // Owned by the main window; no title bar, a sizing frame, always on top, button-face
-// background; created hidden, 380 x 250, centred on the screen. The user moves it by dragging
-// anywhere inside it, resizes it by its frame, by the wheel (20 pixels per notch) or by its
-// right-button menu, picks one of three view modes there (exactly one ticked), maximises and
-// restores it by double click, and hides it with Esc or "关闭". A close request from the window
-// system is refused; the window goes away with its owner.
+// background; created hidden, kCreationWidth x kCreationHeight, centred on the screen. The user
+// moves it by dragging anywhere inside it, resizes it by its frame, by the wheel (20 pixels per
+// notch) or by its right-button menu, picks one of three view modes there (exactly one ticked),
+// maximises and restores it by double click, and hides it with Esc or "关闭". A close request from
+// the window system is refused; the window goes away with its owner.
 //
 // The main window keeps it in step through Mirror (outer size = the canvas's size, picture =
 // a copy of the canvas's picture; visibility, place and view mode unchanged) and SetVisible.
