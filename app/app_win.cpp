@@ -9,7 +9,6 @@
 namespace quenlo {
 namespace {
 
-constexpr wchar_t kBoxCaption[] = L"信息：";
 constexpr wchar_t kNoticeText[] = L"本软件用于学习请勿拿去非法售卖。";
 constexpr wchar_t kHotkeyFailureText[] = L"抱歉，注册热键失败，不能使用该软件";
 // The hotkey's identifier: the label that receives it.
@@ -99,7 +98,9 @@ void App::BuildGlobalState() {
   delayTimer_ = std::make_unique<PrecisionTimer>();
 }
 
-void App::ShowNotice() { MessageBoxW(nullptr, kNoticeText, kBoxCaption, MB_OK | MB_TASKMODAL); }
+void App::ShowNotice() {
+  MessageBoxW(nullptr, kNoticeText, kMessageBoxCaption, MB_OK | MB_TASKMODAL);
+}
 
 void App::OpenWebPage() {
   if (kWebPage[0] == L'\0') return;
@@ -123,7 +124,7 @@ void App::AppendHotkeyToCaption() {
 }
 
 void App::ShowHotkeyFailure() {
-  MessageBoxW(mainWindow_->Handle(), kHotkeyFailureText, kBoxCaption,
+  MessageBoxW(mainWindow_->Handle(), kHotkeyFailureText, kMessageBoxCaption,
               MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 

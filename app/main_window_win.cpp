@@ -119,18 +119,6 @@ std::wstring WindowTextOf(HWND window) {
   return text;
 }
 
-std::string Utf8FromWide(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string utf8(size > 0 ? size : 0, '\0');
-  if (size > 0) {
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
-                        nullptr, nullptr);
-  }
-  return utf8;
-}
-
 DecodedPicture DecodeIllustration() {
   DecodedPicture picture;
   DecodePicture(kIllustrationJpeg, kIllustrationJpeg_size, picture);
@@ -217,6 +205,11 @@ void MainWindow::RefreshStatus() {
   }
   canvasBox_.Show(canvas_.Picture());
   if (canvasObserver_) canvasObserver_(canvas_);
+}
+
+void MainWindow::ReportLoadFailure(const std::string& message) {
+  MessageBoxW(window_, WideFromUtf8(message).c_str(), kMessageBoxCaption,
+              MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 void MainWindow::ShowFirstPicture() {

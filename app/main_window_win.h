@@ -64,6 +64,9 @@ enum ControlId : int {
   kCanvasBox = 702,           // 画板1
 };
 
+// The caption of the program's message boxes.
+constexpr wchar_t kMessageBoxCaption[] = L"信息：";
+
 // The program's global state that the window shows and the picture operations rebuild.
 struct AppState {
   PointList points;
@@ -106,6 +109,8 @@ class MainWindow : public PictureLoadingHost {
   std::int32_t DotRemovalStrength() override { return ReadNumber(kStrengthBox); }
   // Writes the status text into the log box, shows the canvas, tells the canvas observer.
   void RefreshStatus() override;
+  // A message box owned by the window, task-modal, with a warning icon.
+  void ReportLoadFailure(const std::string& message) override;
 
   // True while a thinning runs (its pump lets other events in): picture operations that
   // arrive meanwhile are ignored.

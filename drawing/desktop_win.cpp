@@ -47,6 +47,18 @@ std::wstring WideFromUtf8(const std::string& text) {
   return wide;
 }
 
+std::string Utf8FromWide(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(size > 0 ? size : 0, '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                        nullptr, nullptr);
+  }
+  return utf8;
+}
+
 void AppendToEditBox(HWND editBox, const std::wstring& piece) {
   const int end = GetWindowTextLengthW(editBox);
   SendMessageW(editBox, EM_SETSEL, end, end);

@@ -41,8 +41,9 @@ class WindowsDesktop : public Desktop {
   std::function<HWND()> logBox_;
 };
 
-// UTF-8 to UTF-16 (invalid sequences become U+FFFD).
+// UTF-8 to UTF-16 (invalid sequences become U+FFFD), and back.
 std::wstring WideFromUtf8(const std::string& text);
+std::string Utf8FromWide(const std::wstring& text);
 
 // Appends `piece` at the end of an edit box's text and scrolls the box to it.
 void AppendToEditBox(HWND editBox, const std::wstring& piece);

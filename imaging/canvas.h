@@ -28,10 +28,19 @@ struct DecodedPicture {
   std::vector<ColourValue> pixels;
 };
 
+// Why DecodePicture gave no picture.
+enum class PictureRefusal {
+  kNone,         // it gave one
+  kNotAPicture,  // no JPEG, PNG, GIF or BMP signature (no bytes at all included)
+  kDamaged,      // a known signature, but data that does not decode
+  kTooLarge,     // more than kMaxPicturePixels pixels, or more than memory holds
+};
+
 // Decodes JPEG, PNG, GIF (first frame) or BMP bytes, recognised by their signatures.
 // Returns false (and leaves `out` empty) for anything else, for damaged data and for pictures
-// over kMaxPicturePixels. Never throws.
-bool DecodePicture(const std::uint8_t* data, std::size_t size, DecodedPicture& out);
+// over kMaxPicturePixels; `refusal`, when given, receives the reason. Never throws.
+bool DecodePicture(const std::uint8_t* data, std::size_t size, DecodedPicture& out,
+                   PictureRefusal* refusal = nullptr);
 
 // The picture size of a file: the size that DecodePicture gives for its bytes, else the size
 // of the file read as a BMP; 0 x 0 when neither accepts it (or the file cannot be read).

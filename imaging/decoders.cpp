@@ -40,6 +40,14 @@ bool WithinPixelLimit(std::int64_t width, std::int64_t height) {
   return width >= 0 && height >= 0 && width * height <= kMaxPicturePixels;
 }
 
+// A decoder that finds its picture over the pixel limit says so through the caller's
+// DecodedPicture: the impossible size -1 x -1, which DecodePicture turns into kTooLarge.
+bool RefuseAsTooLarge(DecodedPicture& out) {
+  out = DecodedPicture{};
+  out.width = out.height = -1;
+  return false;
+}
+
 ColourValue FromRgb(unsigned red, unsigned green, unsigned blue) {
   return static_cast<ColourValue>(red) | (static_cast<ColourValue>(green) << 8) |
          (static_cast<ColourValue>(blue) << 16);
@@ -108,7 +116,7 @@ bool ReadJpeg(jpeg_decompress_struct& info, JpegErrors& errors, std::vector<JSAM
               DecodedPicture& out) {
   if (setjmp(errors.jump)) return false;
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
-  if (!WithinPixelLimit(info.image_width, info.image_height)) return false;
+  if (!WithinPixelLimit(info.image_width, info.image_height)) return RefuseAsTooLarge(out);
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&info);
@@ -174,11 +182,16 @@ void PngRead(png_structp png, png_bytep to, png_size_t wanted) {
 // Reads every row as red, green, blue, alpha bytes straight into the picture's own memory
 // (one ColourValue per pixel), then blends each pixel onto white in place.
 bool ReadPng(png_structp png, png_infop info, DecodedPicture& out) {
-  if (setjmp(png_jmpbuf(png))) return false;
+  if (setjmp(png_jmpbuf(png))) {
+    // A header over the limit is the first thing wrong with a file, whatever follows it.
+    const bool tooLarge =
+        !WithinPixelLimit(png_get_image_width(png, info), png_get_image_height(png, info));
+    return tooLarge ? RefuseAsTooLarge(out) : false;
+  }
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  if (!WithinPixelLimit(width, height)) return false;
+  if (!WithinPixelLimit(width, height)) return RefuseAsTooLarge(out);
 
   png_set_expand(png);  // palette and low-bit grey to 8 bits, tRNS to alpha
   png_set_scale_16(png);
@@ -277,10 +290,8 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, DecodedPicture& out) 
 
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-  if (colours == nullptr || frame.Width < 0 || frame.Height < 0 ||
-      !WithinPixelLimit(frame.Width, frame.Height)) {
-    return false;
-  }
+  if (colours == nullptr || frame.Width < 0 || frame.Height < 0) return false;
+  if (!WithinPixelLimit(frame.Width, frame.Height)) return RefuseAsTooLarge(out);
   // A logical screen of no size takes the first frame's extent.
   int screenWidth = gif->SWidth;
   int screenHeight = gif->SHeight;
@@ -288,7 +299,7 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, DecodedPicture& out) 
     screenWidth = frame.Left + frame.Width;
     screenHeight = frame.Top + frame.Height;
   }
-  if (!WithinPixelLimit(screenWidth, screenHeight)) return false;
+  if (!WithinPixelLimit(screenWidth, screenHeight)) return RefuseAsTooLarge(out);
   StartPicture(out, screenWidth, screenHeight, kWhite);
 
   // Interlaced frames store rows 0, 8, 16...; 4, 12...; 2, 6...; 1, 3...
@@ -355,25 +366,35 @@ bool StartsWith(const std::uint8_t* data, std::size_t size, const char* signatur
 
 }  // namespace
 
-bool DecodePicture(const std::uint8_t* data, std::size_t size, DecodedPicture& out) {
+bool DecodePicture(const std::uint8_t* data, std::size_t size, DecodedPicture& out,
+                   PictureRefusal* refusal) {
   out = DecodedPicture{};
-  if (data == nullptr) return false;
-  bool ok = false;
-  try {
-    if (StartsWith(data, size, "\xFF\xD8\xFF")) {
-      ok = DecodeJpeg(data, size, out);
-    } else if (StartsWith(data, size, "\x89PNG\r\n\x1A\n")) {
-      ok = DecodePng(data, size, out);
-    } else if (StartsWith(data, size, "GIF87a") || StartsWith(data, size, "GIF89a")) {
-      ok = DecodeGif(data, size, out);
-    } else if (StartsWith(data, size, "BM")) {
-      ok = DecodeBmp(data, size, out);
+  PictureRefusal why = PictureRefusal::kNotAPicture;
+  if (data != nullptr) {
+    try {
+      bool ok = false;
+      if (StartsWith(data, size, "\xFF\xD8\xFF")) {
+        why = PictureRefusal::kDamaged;
+        ok = DecodeJpeg(data, size, out);
+      } else if (StartsWith(data, size, "\x89PNG\r\n\x1A\n")) {
+        why = PictureRefusal::kDamaged;
+        ok = DecodePng(data, size, out);
+      } else if (StartsWith(data, size, "GIF87a") || StartsWith(data, size, "GIF89a")) {
+        why = PictureRefusal::kDamaged;
+        ok = DecodeGif(data, size, out);
+      } else if (StartsWith(data, size, "BM")) {
+        why = PictureRefusal::kDamaged;
+        ok = DecodeBmp(data, size, out);
+      }
+      if (ok) why = PictureRefusal::kNone;
+      if (!ok && out.width < 0) why = PictureRefusal::kTooLarge;
+    } catch (const std::bad_alloc&) {
+      why = PictureRefusal::kTooLarge;  // more than memory holds
     }
-  } catch (const std::bad_alloc&) {
-    ok = false;
   }
-  if (!ok) out = DecodedPicture{};
-  return ok;
+  if (why != PictureRefusal::kNone) out = DecodedPicture{};
+  if (refusal) *refusal = why;
+  return why == PictureRefusal::kNone;
 }
 
 }  // namespace quenlo

@@ -19,18 +19,30 @@ void ConvertAndExtract(Canvas& canvas, PointList& points, std::int32_t threshold
       ConvertAndExtractPoints(canvas.TakePicture(), threshold, strength, points, order));
 }
 
-// The picture resampled to the drawing size, on a canvas of that size; false (nothing
-// changed) when the bytes do not decode.
-bool PlaceAtDrawingSize(Canvas& canvas, const std::vector<std::uint8_t>& bytes,
-                        const DrawingSize& size) {
-  DecodedPicture decoded;
-  if (!DecodePicture(bytes.data(), bytes.size(), decoded)) return false;
-  const PictureSize target = SizeToDraw(size, decoded.width, decoded.height);
-  DecodedPicture resized = ResizePicture(decoded, target.width, target.height);
-  canvas.SetWidth(resized.width);
-  canvas.SetHeight(resized.height);
-  canvas.SetDecodedPicture(std::move(resized));
-  return true;
+// The decoded picture on the canvas at the drawing size (resampled when that is not its own),
+// the canvas taking the picture's size.
+void PlaceAtDrawingSize(Canvas& canvas, DecodedPicture decoded, const DrawingSize& size) {
+  if (!size.IsOwnSize()) {
+    const PictureSize target = SizeToDraw(size, decoded.width, decoded.height);
+    decoded = ResizePicture(decoded, target.width, target.height);
+  }
+  canvas.SetWidth(decoded.width);
+  canvas.SetHeight(decoded.height);
+  canvas.SetDecodedPicture(std::move(decoded));
+}
+
+LoadFailure FailureOf(PictureRefusal refusal) {
+  switch (refusal) {
+    case PictureRefusal::kNone:
+      return LoadFailure::kNone;
+    case PictureRefusal::kNotAPicture:
+      return LoadFailure::kNotAPicture;
+    case PictureRefusal::kDamaged:
+      return LoadFailure::kDamaged;
+    case PictureRefusal::kTooLarge:
+      return LoadFailure::kTooLarge;
+  }
+  return LoadFailure::kDamaged;
 }
 
 }  // namespace
@@ -44,12 +56,41 @@ void LoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::p
 void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::uint8_t>& bytes,
                       std::int32_t threshold, std::int32_t strength, ScanOrder order,
                       const DrawingSize& drawingSize) {
-  if (!drawingSize.IsOwnSize() && PlaceAtDrawingSize(canvas, bytes, drawingSize)) {
-    ConvertAndExtract(canvas, points, threshold, strength, order);
+  if (TryLoadPictureBytes(canvas, points, bytes, threshold, strength, order, drawingSize) ==
+      LoadFailure::kNone) {
     return;
   }
+  // No decodable picture: the canvas as the bytes leave it (no pixels, size 0 x 0 unless
+  // they read as a BMP), and no points in it.
   canvas.SetPictureAtItsSize(bytes);
   ConvertAndExtract(canvas, points, threshold, strength, order);
+}
+
+LoadFailure TryLoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::path& path,
+                               std::int32_t threshold, std::int32_t strength, ScanOrder order,
+                               const DrawingSize& drawingSize) {
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+    return LoadFailure::kUnreadable;
+  }
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  // An empty file was read all right: it is simply no picture.
+  if (bytes.empty() && std::filesystem::file_size(path, error) != 0) {
+    return LoadFailure::kUnreadable;
+  }
+  return TryLoadPictureBytes(canvas, points, bytes, threshold, strength, order, drawingSize);
+}
+
+LoadFailure TryLoadPictureBytes(Canvas& canvas, PointList& points,
+                                const std::vector<std::uint8_t>& bytes, std::int32_t threshold,
+                                std::int32_t strength, ScanOrder order,
+                                const DrawingSize& drawingSize) {
+  DecodedPicture decoded;
+  PictureRefusal refusal = PictureRefusal::kNone;
+  if (!DecodePicture(bytes.data(), bytes.size(), decoded, &refusal)) return FailureOf(refusal);
+  PlaceAtDrawingSize(canvas, std::move(decoded), drawingSize);
+  ConvertAndExtract(canvas, points, threshold, strength, order);
+  return LoadFailure::kNone;
 }
 
 void BlackAndWhiteButton(Canvas& canvas, PointList& points, std::int32_t threshold,
@@ -70,7 +111,12 @@ void ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents)
 void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
                       const DrawingSize& size) {
   const PictureBytes builtin = BuiltinPicture();
-  if (size.IsOwnSize() || !PlaceAtDrawingSize(canvas, builtin, size)) canvas.SetPicture(builtin);
+  DecodedPicture decoded;
+  if (size.IsOwnSize() || !DecodePicture(builtin.data(), builtin.size(), decoded)) {
+    canvas.SetPicture(builtin);
+  } else {
+    PlaceAtDrawingSize(canvas, std::move(decoded), size);
+  }
   ConvertAndExtract(canvas, points, threshold, 0, ScanOrder::kRows);
 }
 

@@ -24,6 +24,15 @@ namespace quenlo {
 constexpr int kFormCanvasWidth = 288;
 constexpr int kFormCanvasHeight = 288;
 
+// Why a picture file was not loaded.
+enum class LoadFailure {
+  kNone,         // it was loaded
+  kUnreadable,   // no such file, a folder, or a file that cannot be read
+  kNotAPicture,  // not a JPEG, PNG, GIF or BMP file (an empty file included)
+  kDamaged,      // a picture format, but data that does not decode
+  kTooLarge,     // more pixels than a picture may have, or more than memory holds
+};
+
 // Picture loading: the file's bytes become the canvas's picture, the canvas takes the
 // picture's size (0 x 0 when it is no readable picture), then black and white with
 // `threshold` and point extraction with `strength` in `order`. At a drawing size other than
@@ -37,6 +46,17 @@ void LoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::p
 void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::uint8_t>& bytes,
                       std::int32_t threshold, std::int32_t strength, ScanOrder order,
                       const DrawingSize& drawingSize = DrawingSize());
+
+// Picture loading that keeps what the user has: a file that is no readable picture changes
+// neither the canvas nor the points, and the reason is returned; a picture is loaded as
+// LoadPictureFile loads it (the file is decoded once) and kNone is returned.
+LoadFailure TryLoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::path& path,
+                               std::int32_t threshold, std::int32_t strength, ScanOrder order,
+                               const DrawingSize& drawingSize = DrawingSize());
+LoadFailure TryLoadPictureBytes(Canvas& canvas, PointList& points,
+                                const std::vector<std::uint8_t>& bytes, std::int32_t threshold,
+                                std::int32_t strength, ScanOrder order,
+                                const DrawingSize& drawingSize = DrawingSize());
 
 // The black-and-white button: black and white, then point extraction in row order whatever
 // scan order is chosen elsewhere.

@@ -44,4 +44,16 @@ std::wstring JoinDroppedPaths(const std::vector<std::wstring>& paths) {
   return text;
 }
 
+std::vector<std::wstring> SplitDroppedText(const std::wstring& text) {
+  std::vector<std::wstring> paths;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(L"\r\n", start);
+    if (end == std::wstring::npos) end = text.size();
+    if (end > start) paths.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return paths;
+}
+
 }  // namespace quenlo

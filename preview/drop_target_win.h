@@ -26,4 +26,8 @@ std::wstring TakeDroppedText(HDROP drop);
 // each followed by "\r\n"; none, an empty text.
 std::wstring JoinDroppedPaths(const std::vector<std::wstring>& paths);
 
+// The paths of a drop's text, the other way: one text without "\r\n" is one path (an empty
+// text none); otherwise the pieces between the line breaks, empty ones left out.
+std::vector<std::wstring> SplitDroppedText(const std::wstring& text);
+
 }  // namespace quenlo

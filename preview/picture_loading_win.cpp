@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "drawing/desktop_win.h"
 #include "imaging/picture_operations.h"
 #include "preview/drop_target_win.h"
+#include "preview/load_failure_text.h"
 
 namespace quenlo {
 namespace {
@@ -21,10 +23,22 @@ struct LocalFreer {
 }  // namespace
 
 void LoadPicture(const std::wstring& text, PictureLoadingHost& host) {
+  const std::vector<std::wstring> paths = SplitDroppedText(text);
+  if (paths.size() > 1) {
+    std::vector<std::string> names;
+    for (const std::wstring& path : paths) names.push_back(Utf8FromWide(path));
+    host.ReportLoadFailure(SeveralFilesText(names));
+    return;
+  }
   // std::filesystem::path keeps the wide characters, so folders with Chinese names open.
-  const std::filesystem::path path(text);
-  LoadPictureFile(host.WorkingCanvas(), host.Points(), path, host.Threshold(),
-                  host.DotRemovalStrength(), host.LoadingScanOrder());
+  const std::filesystem::path path(paths.empty() ? std::wstring() : paths.front());
+  const LoadFailure failure =
+      TryLoadPictureFile(host.WorkingCanvas(), host.Points(), path, host.Threshold(),
+                         host.DotRemovalStrength(), host.LoadingScanOrder());
+  if (failure != LoadFailure::kNone) {
+    host.ReportLoadFailure(LoadFailureText(failure, Utf8FromWide(text)));
+    return;
+  }
   host.RefreshStatus();
 }
 

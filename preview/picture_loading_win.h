@@ -6,8 +6,9 @@
 // white with the main window's threshold, its points are extracted with the main window's
 // dot-removal strength in the scan order of "上下" / "左右", the cleaned picture goes back on
 // the canvas and the status is refreshed. A text that names no readable picture (a missing
-// file, a file that is no picture, the text of a drop of several files) leaves a canvas
-// without pixels, an empty PointList and a status of 0 points; no message is shown.
+// file, a file that is no picture, a damaged or too large one, the text of a drop of several
+// files) changes nothing that the user has (canvas, points, status, preview): the host is
+// asked to report which file and what is wrong with it, and nothing is refreshed.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ class PictureLoadingHost {
   virtual std::int32_t Threshold() = 0;           // the black-and-white threshold box
   virtual std::int32_t DotRemovalStrength() = 0;  // the dot-removal strength box
   virtual void RefreshStatus() = 0;
+  // A picture was not loaded; `message` (UTF-8) names the file and the problem.
+  virtual void ReportLoadFailure(const std::string& message) = 0;
 
  protected:
   ~PictureLoadingHost() = default;

@@ -6,6 +6,7 @@
 #include "imaging/canvas.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <cstdio>
@@ -220,30 +221,37 @@ TEST(DecodePicture, JpegDecodesToTheSizeIdentifyReports) {
   if (!identified) GTEST_SKIP() << "ImageMagick's identify is not here; sizes not compared";
 }
 
-TEST(DecodePicture, DamagedAndForeignFilesDecodeToNothing) {
-  const char* const files[] = {
-      "damaged_crc.png",
-      "damaged_no_idat.png",
-      "damaged_zlib.png",
-      "damaged_short_idat.png",
-      "huge.png",
-      "huge.gif",
-      "damaged_no_image.gif",
-      "damaged_lzw.gif",
-      "damaged_truncated.gif",
-      "huge.jpg",
-      "damaged_no_frame.jpg",
-      "damaged_no_scan.jpg",
-      "damaged_offset.bmp",
-      "damaged_colour_count.bmp",
-      "not_a_picture.txt",
+TEST(DecodePicture, DamagedAndForeignFilesDecodeToNothingAndSayWhy) {
+  constexpr PictureRefusal kDamaged = PictureRefusal::kDamaged;
+  constexpr PictureRefusal kTooLarge = PictureRefusal::kTooLarge;
+  const struct {
+    const char* file;
+    PictureRefusal refusal;
+  } files[] = {
+      {"damaged_crc.png", kDamaged},
+      {"damaged_no_idat.png", kDamaged},
+      {"damaged_zlib.png", kDamaged},
+      {"damaged_short_idat.png", kDamaged},
+      {"huge.png", kTooLarge},
+      {"huge.gif", kTooLarge},
+      {"damaged_no_image.gif", kDamaged},
+      {"damaged_lzw.gif", kDamaged},
+      {"damaged_truncated.gif", kDamaged},
+      {"huge.jpg", kTooLarge},
+      {"damaged_no_frame.jpg", kDamaged},
+      {"damaged_no_scan.jpg", kDamaged},
+      {"damaged_offset.bmp", kDamaged},
+      {"damaged_colour_count.bmp", kDamaged},
+      {"not_a_picture.txt", PictureRefusal::kNotAPicture},
   };
-  for (const char* file : files) {
+  for (const auto& [file, refusal] : files) {
     SCOPED_TRACE(file);
     const std::vector<std::uint8_t> bytes = Bytes(file);
     ASSERT_FALSE(bytes.empty());
     DecodedPicture picture{3, 3, {1, 2, 3}};
-    EXPECT_FALSE(DecodePicture(bytes.data(), bytes.size(), picture));
+    PictureRefusal why = PictureRefusal::kNone;
+    EXPECT_FALSE(DecodePicture(bytes.data(), bytes.size(), picture, &why));
+    EXPECT_EQ(why, refusal);
     EXPECT_EQ(picture.width, 0);
     EXPECT_EQ(picture.height, 0);
     EXPECT_TRUE(picture.pixels.empty());
@@ -252,7 +260,18 @@ TEST(DecodePicture, DamagedAndForeignFilesDecodeToNothing) {
     EXPECT_EQ(size.height, 0);
   }
   DecodedPicture picture;
-  EXPECT_FALSE(DecodePicture(nullptr, 0, picture));
+  PictureRefusal why = PictureRefusal::kNone;
+  EXPECT_FALSE(DecodePicture(nullptr, 0, picture, &why));
+  EXPECT_EQ(why, PictureRefusal::kNotAPicture);
+
+  // A PNG that ends right after a header claiming 60000 x 60000 pixels: too large first.
+  std::vector<std::uint8_t> header = {0x89, 'P', 'N',  'G',  '\r', '\n', 0x1A, '\n', 0,    0,
+                                      0,    13,  'I',  'H',  'D',  'R',  0,    0,    0xEA, 0x60,
+                                      0,    0,   0xEA, 0x60, 8,    2,    0,    0,    0};
+  const uLong crc = crc32(0, header.data() + 12, 17);
+  for (int shift = 24; shift >= 0; shift -= 8) header.push_back((crc >> shift) & 0xFF);
+  EXPECT_FALSE(DecodePicture(header.data(), header.size(), picture, &why));
+  EXPECT_EQ(why, PictureRefusal::kTooLarge);
 }
 
 TEST(DecodePicture, HugeHeadersAreRefusedBeforeAllocating) {

@@ -80,6 +80,39 @@ TEST(LoadPicture, ANameThatIsNoReadablePictureLeavesAnEmptyCanvas) {
   EXPECT_TRUE(points.empty());
 }
 
+TEST(TryLoadPicture, AFileThatIsNoPictureChangesNothingAndSaysWhy) {
+  const PictureBytes file = PictureFromAscii(kDrawing, 24, kDrawingColours);
+  PictureBytes damaged = file;
+  damaged.resize(40);  // the headers cut short
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    LoadFailure failure;
+  };
+  const Case cases[] = {
+      {{}, LoadFailure::kNotAPicture},
+      {{'n', 'o', 'p', 'e'}, LoadFailure::kNotAPicture},
+      {damaged, LoadFailure::kDamaged},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points;
+    ASSERT_EQ(TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kRows),
+              LoadFailure::kNone);
+    const PictureBytes before = canvas.TakePicture();
+    const PointList pointsBefore = points;
+    EXPECT_EQ(TryLoadPictureBytes(canvas, points, c.bytes, 150, 0, ScanOrder::kRows), c.failure);
+    EXPECT_EQ(canvas.TakePicture(), before);
+    EXPECT_EQ(points, pointsBefore);
+  }
+  Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+  PointList points = {{1, 1}};
+  EXPECT_EQ(
+      TryLoadPictureFile(canvas, points, "/nonexistent/picture.png", 150, 0, ScanOrder::kRows),
+      LoadFailure::kUnreadable);
+  EXPECT_EQ(points, PointList({{1, 1}}));
+  EXPECT_EQ(canvas.Width(), kFormCanvasWidth);
+}
+
 TEST(Buttons, BlackAndWhiteAndInversionCollectInRowOrder) {
   const PictureBytes file = PictureFromAscii(kDrawing, 24, kDrawingColours);
   Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);

@@ -1,9 +1,11 @@
 // A stand-in for the main window in the Windows tests of picture loading: a canvas, a
-// PointList, settings as plain fields, and a count of status refreshes.
+// PointList, settings as plain fields, a count of status refreshes and the failures reported.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "imaging/canvas.h"
 #include "imaging/picture.h"
@@ -21,6 +23,7 @@ struct FakePictureHost : PictureLoadingHost {
     ++refreshes;
     refreshedCount = points.size();
   }
+  void ReportLoadFailure(const std::string& message) override { failures.push_back(message); }
 
   Canvas canvas{288, 288};
   PointList points{{1, 1}, {2, 2}};  // left over from an earlier picture
@@ -29,6 +32,7 @@ struct FakePictureHost : PictureLoadingHost {
   std::int32_t strength = 0;
   int refreshes = 0;
   std::size_t refreshedCount = 0;
+  std::vector<std::string> failures;  // the messages reported, in order
 };
 
 }  // namespace quenlo::testing

@@ -4,7 +4,8 @@
 # window (an XDND drop, as a file manager makes it), and through the command line. Each time
 # the status text's count must equal what `quenlo-cli process` finds in the same file with
 # the same settings (the main window's initial ones: threshold 150, strength 0, columns).
-# Two files dropped at once, and broken files, give 0 points without harming the program.
+# Two files dropped at once, and broken files, keep the picture loaded before (its count and
+# the preview's size) and show a message box that names the file and the problem.
 #
 #   picture_input_e2e.sh QUENLO.EXE QUENLO-PROBE.EXE QUENLO-CLI.EXE DROPFILES.PY WORK_DIR
 #
@@ -79,6 +80,23 @@ expect_count() {
   kill -0 "$pid" 2>/dev/null || fail "$what: Quenlo.exe is gone"
 }
 
+# expect_failure WHAT REASON FILE: a message box names FILE and REASON; it is closed.
+expect_failure() {
+  local what=$1 reason=$2 file=$3 text
+  if ! probe wait "信息：" 20 >/dev/null; then
+    fail "$what: no message box"
+    return
+  fi
+  text=$(probe text "信息：" 65535 5)
+  if [[ "$text" == *"$reason"* && "$text" == *"$(winpath "$file")"* ]]; then
+    echo "ok: $what: message names the file and '$reason'"
+  else
+    fail "$what: message '$text'"
+  fi
+  probe close "信息：" 10 >/dev/null
+  probe gone "信息：" 10 >/dev/null || fail "$what: the message box stayed"
+}
+
 # The main window's client area on the screen: X Y W H.
 main_client() { probe where "$caption"; }
 
@@ -134,7 +152,8 @@ expect_count "drop on the log box, JPEG in a Chinese folder" "$n_cat"
 drop_on_main 282 20 "$cross"        # onto the background between the two top buttons
 expect_count "drop on the main window, GIF" "$n_cross"
 drop_on_main 20 20 "$circle" "$bar"
-expect_count "two files dropped at once" 0
+expect_failure "two files dropped at once" "拖入了2个文件" "$circle"
+expect_count "two files dropped at once: the picture stays" "$n_cross"
 drop_on_main 20 20 "$bar"
 expect_count "drop, BMP" "$n_bar"
 
@@ -194,12 +213,17 @@ else
   fail "the preview window did not show"
 fi
 
-# --- 2. broken pictures: 0 points each time, the program lives on ---------------------------
-for broken in truncated.png text.jpg empty.png huge.png; do
-  drop_on_main 20 20 "$circle"
-  expect_count "a good picture before $broken" "$n_circle"
-  drop_on_main 20 20 "$work/pictures/$broken"
-  expect_count "broken picture $broken" 0
+# --- 2. broken pictures: the picture before stays, and a message says why -------------------
+drop_on_main 20 20 "$circle"
+expect_count "a good picture before the broken ones" "$n_circle"
+preview_before=$(preview_geometry)
+for broken in "truncated.png:该图片已损坏" "text.jpg:该文件不是图片" "empty.png:该文件不是图片" \
+  "huge.png:该图片太大"; do
+  drop_on_main 20 20 "$work/pictures/${broken%%:*}"
+  expect_failure "broken picture ${broken%%:*}" "${broken#*:}" "$work/pictures/${broken%%:*}"
+  expect_count "broken picture ${broken%%:*}: the picture stays" "$n_circle"
+  [ "$(preview_geometry)" = "$preview_before" ] ||
+    fail "broken picture ${broken%%:*}: the preview changed to $(preview_geometry)"
 done
 # The same file twice gives the same count (the same list: see the Windows tests).
 drop_on_main 20 20 "$cat"

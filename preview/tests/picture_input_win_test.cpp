@@ -152,14 +152,15 @@ TEST_F(PictureInputTest, DropsOnEitherWindowLoadThePicture) {
   const PointList expected = {{0, 0}, {0, 3}, {1, 1}, {2, 2}, {2, 3}};
   EXPECT_EQ(host_.points, expected) << testing::Describe(host_.points);
 
-  // Two files at once name no picture.
+  // Two files at once: the picture stays, and the host is told.
   SendMessageW(preview_, WM_DROPFILES,
                reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring(), picture_.wstring()})), 0);
-  EXPECT_EQ(host_.refreshes, 2);
-  EXPECT_TRUE(host_.points.empty());
+  EXPECT_EQ(host_.refreshes, 1);
+  EXPECT_EQ(host_.points, expected);
+  EXPECT_EQ(host_.failures.size(), 1u);
 
   SendMessageW(preview_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring()})), 0);
-  EXPECT_EQ(host_.refreshes, 3);
+  EXPECT_EQ(host_.refreshes, 2);
   EXPECT_EQ(host_.points, expected);
 }
 

@@ -1,6 +1,6 @@
 // LoadPicture and the command-line picture under Wine: wide paths (a folder with a Chinese
 // name), the scan order and settings read from the host, the refresh at the end, and texts
-// that name no picture.
+// that name no picture (they keep the picture and say why).
 #include "preview/picture_loading_win.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "drawing/desktop_win.h"
 #include "imaging/tests/ascii_picture.h"
 #include "preview/tests/fake_picture_host.h"
 
@@ -81,27 +82,41 @@ TEST_F(PictureLoadingTest, SameFileTwiceGivesTheSameList) {
   EXPECT_EQ(host_.refreshes, 2);
 }
 
-TEST_F(PictureLoadingTest, TextsThatNameNoPictureLeaveNothing) {
+TEST_F(PictureLoadingTest, TextsThatNameNoPictureKeepThePictureAndSayWhy) {
   const fs::path notPicture = folder_ / L"文本.jpg";
   std::ofstream(notPicture) << "not a picture at all";
   const fs::path empty = folder_ / L"empty.png";
   std::ofstream(empty).close();
-  const std::wstring texts[] = {
-      L"",
-      (folder_ / L"missing.png").wstring(),
-      notPicture.wstring(),
-      empty.wstring(),
-      folder_.wstring(),                                            // a folder
-      picture_.wstring() + L"\r\n" + picture_.wstring() + L"\r\n",  // two files dropped
+  const fs::path damaged = folder_ / L"坏.bmp";
+  std::ofstream(damaged, std::ios::binary) << "BM" << std::string(60, '\xFF');
+  struct Case {
+    std::wstring text;
+    const char* why;  // a piece of the message
   };
-  for (const std::wstring& text : texts) {
+  const Case cases[] = {
+      {L"", "找不到该文件"},
+      {(folder_ / L"missing.png").wstring(), "找不到该文件"},
+      {folder_.wstring(), "找不到该文件"},  // a folder
+      {notPicture.wstring(), "该文件不是图片"},
+      {empty.wstring(), "该文件不是图片"},
+      {damaged.wstring(), "该图片已损坏"},
+      {picture_.wstring() + L"\r\n" + notPicture.wstring() + L"\r\n", "拖入了2个文件"},
+  };
+  for (const Case& c : cases) {
     FakeHost host;
-    LoadPicture(text, host);
-    EXPECT_EQ(host.canvas.Width(), 0);
-    EXPECT_EQ(host.canvas.Height(), 0);
-    EXPECT_TRUE(host.points.empty());
-    EXPECT_EQ(host.refreshes, 1);
-    EXPECT_EQ(host.canvas.TakePicture().size(), 54u);  // a BMP without pixels
+    LoadPicture(picture_.wstring(), host);  // the picture that must stay
+    const PictureBytes before = host.canvas.TakePicture();
+    LoadPicture(c.text, host);
+    EXPECT_EQ(host.canvas.TakePicture(), before);
+    EXPECT_EQ(host.points, kColumnOrder);
+    EXPECT_EQ(host.refreshes, 1);  // only the good picture refreshed the status
+    ASSERT_EQ(host.failures.size(), 1u);
+    const std::string& message = host.failures[0];
+    EXPECT_NE(message.find(c.why), std::string::npos) << message;
+    if (!c.text.empty()) {  // the file is named (the first of several)
+      const std::wstring first = c.text.substr(0, c.text.find(L"\r\n"));
+      EXPECT_NE(message.find(Utf8FromWide(first)), std::string::npos) << message;
+    }
   }
 }
 

@@ -1,0 +1,38 @@
+#include "preview/load_failure_text.h"
+
+#include "imaging/bitmap_surface.h"
+
+namespace quenlo {
+namespace {
+
+constexpr char kPictureKept[] = "\r\n\r\n当前的图片保持不变。";
+
+std::string Reason(LoadFailure failure) {
+  switch (failure) {
+    case LoadFailure::kNone:
+      break;
+    case LoadFailure::kUnreadable:
+      return "找不到该文件，或无法读取它。";
+    case LoadFailure::kNotAPicture:
+      return "该文件不是图片：只能载入JPG、JPEG、PNG、BMP和GIF图片。";
+    case LoadFailure::kDamaged:
+      return "该图片已损坏或格式不受支持，无法解码。";
+    case LoadFailure::kTooLarge:
+      return "该图片太大：超过" + std::to_string(kMaxPicturePixels) + "像素，或内存不足。";
+  }
+  return "未知错误。";
+}
+
+}  // namespace
+
+std::string LoadFailureText(LoadFailure failure, const std::string& path) {
+  return "无法载入图片：\r\n" + path + "\r\n\r\n" + Reason(failure) + kPictureKept;
+}
+
+std::string SeveralFilesText(const std::vector<std::string>& paths) {
+  std::string text = "一次只能载入一张图片，但拖入了" + std::to_string(paths.size()) + "个文件：";
+  for (const std::string& path : paths) text += "\r\n" + path;
+  return text + "\r\n\r\n请只拖入其中一个。" + kPictureKept;
+}
+
+}  // namespace quenlo
