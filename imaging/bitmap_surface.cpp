@@ -11,38 +11,14 @@
 #include <utility>
 
 #include "base/little_endian.h"
+#include "imaging/bmp_format.h"
 
 namespace quenlo {
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint32_t kCoreHeaderSize = 12;       // BITMAPCOREHEADER (OS/2)
-constexpr std::uint32_t kInfoHeaderSize = 40;       // BITMAPINFOHEADER
-constexpr std::uint32_t kV2HeaderSize = 52;         // first header size that holds the RGB masks
-constexpr std::uint32_t kV5HeaderSize = 124;        // BITMAPV5HEADER
+using namespace bmp;  // the format's field offsets and values
+
 constexpr std::uint32_t kLargestHeaderSize = 1024;  // anything bigger is not a BMP header
-
-// Compression values of the info header that the surface reads.
-constexpr std::uint32_t kCompressionRgb = 0;
-constexpr std::uint32_t kCompressionRle8 = 1;
-constexpr std::uint32_t kCompressionRle4 = 2;
-constexpr std::uint32_t kCompressionBitfields = 3;
-constexpr std::uint32_t kCompressionAlphaBitfields = 6;
-
-// Field offsets inside the info header.
-constexpr std::size_t kWidthField = 4;
-constexpr std::size_t kHeightField = 8;
-constexpr std::size_t kPlanesField = 12;
-constexpr std::size_t kBitCountField = 14;
-constexpr std::size_t kCompressionField = 16;
-constexpr std::size_t kSizeImageField = 20;
-constexpr std::size_t kColoursUsedField = 32;
-constexpr std::size_t kColoursImportantField = 36;
-constexpr std::size_t kMasksField = 40;
-constexpr std::size_t kV5ColourSpaceField = 56;
-constexpr std::size_t kV5ProfileDataField = 112;
-constexpr std::size_t kV5ProfileSizeField = 116;
-constexpr std::uint32_t kColourSpaceSrgb = 0x73524742;  // 'sRGB'
 
 ColourValue FromBgr(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
   return static_cast<ColourValue>(red) | (static_cast<ColourValue>(green) << 8) |
@@ -81,10 +57,6 @@ struct Channel {
     return static_cast<std::uint32_t>(value << shift) & mask;
   }
 };
-
-std::uint64_t RowStride(std::uint64_t width, int bitsPerPixel) {
-  return (width * static_cast<std::uint64_t>(bitsPerPixel) + 31) / 32 * 4;
-}
 
 bool IsPaletted(int bitsPerPixel) { return bitsPerPixel <= 8; }
 
@@ -181,7 +153,7 @@ struct BitmapSurface::Impl {
   ColourValue ReadOther(const std::uint8_t* row, int x) const;
   void WriteOther(std::uint8_t* row, int x, ColourValue colour);
   int NearestPaletteIndex(ColourValue colour);
-  bool Parse(const std::uint8_t* data, std::size_t size);
+  BmpRefusal Parse(const std::uint8_t* data, std::size_t size);
 };
 
 ColourValue BitmapSurface::Impl::ReadOther(const std::uint8_t* row, int x) const {
@@ -271,28 +243,30 @@ int BitmapSurface::Impl::NearestPaletteIndex(ColourValue colour) {
   return best;
 }
 
-// Reads the headers, checks every size against `size`, and copies the rows. May throw
-// std::bad_alloc; the caller turns that into a failed load.
-bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
-  if (data == nullptr || size < kFileHeaderSize + 4) return false;
-  if (data[0] != 'B' || data[1] != 'M') return false;
-  const std::uint64_t pixelOffset = ReadLittle32(data + 10);
-  const std::uint32_t headerSize = ReadLittle32(data + kFileHeaderSize);
+// Reads the headers, checks every size against `size`, and copies the rows; the checks run in
+// the order of BmpRefusal. May throw std::bad_alloc; the caller turns that into a refusal.
+BmpRefusal BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
+  if (data == nullptr || size < kFileHeaderSize + 4) return BmpRefusal::kNoSignature;
+  if (data[kSignatureField] != 'B' || data[kSignatureField + 1] != 'M') {
+    return BmpRefusal::kNoSignature;
+  }
+  const std::uint64_t pixelOffset = ReadLittle32(data + kPixelOffsetField);
+  const std::uint32_t headerSize = ReadLittle32(data + kFileHeaderSize + kHeaderSizeField);
   const bool coreHeader = headerSize == kCoreHeaderSize;
   if ((headerSize < kInfoHeaderSize && !coreHeader) || headerSize > kLargestHeaderSize ||
       kFileHeaderSize + headerSize > size) {
-    return false;
+    return BmpRefusal::kHeaderSize;
   }
   // An OS/2 core header (16-bit width and height, no compression, 3-byte colour table
   // entries) is read as the info header it stands for, and encoded as one.
   std::array<std::uint8_t, kInfoHeaderSize> infoOfCore{};
   const std::uint8_t* header = data + kFileHeaderSize;
   if (coreHeader) {
-    WriteLittle32(infoOfCore.data(), kInfoHeaderSize);
-    WriteLittle32(infoOfCore.data() + kWidthField, ReadLittle16(header + 4));
-    WriteLittle32(infoOfCore.data() + kHeightField, ReadLittle16(header + 6));
-    WriteLittle16(infoOfCore.data() + kPlanesField, ReadLittle16(header + 8));
-    WriteLittle16(infoOfCore.data() + kBitCountField, ReadLittle16(header + 10));
+    WriteLittle32(infoOfCore.data() + kHeaderSizeField, kInfoHeaderSize);
+    WriteLittle32(infoOfCore.data() + kWidthField, ReadLittle16(header + kCoreWidthField));
+    WriteLittle32(infoOfCore.data() + kHeightField, ReadLittle16(header + kCoreHeightField));
+    WriteLittle16(infoOfCore.data() + kPlanesField, ReadLittle16(header + kCorePlanesField));
+    WriteLittle16(infoOfCore.data() + kBitCountField, ReadLittle16(header + kCoreBitCountField));
     header = infoOfCore.data();
   }
   const std::size_t tableEntrySize = coreHeader ? 3 : 4;
@@ -300,12 +274,14 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
   const std::int64_t fileHeight = static_cast<std::int32_t>(ReadLittle32(header + kHeightField));
   const int bits = ReadLittle16(header + kBitCountField);
   const std::uint32_t fileCompression = ReadLittle32(header + kCompressionField);
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-  if (coreHeader && (bits == 16 || bits == 32)) return false;  // depths of later headers
-  if (fileWidth < 0) return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+    return BmpRefusal::kBitsPerPixel;
+  }
+  if (coreHeader && (bits == 16 || bits == 32)) return BmpRefusal::kBitsPerPixel;
+  if (fileWidth < 0) return BmpRefusal::kNegativeWidth;
   const bool topDown = fileHeight < 0;
   const std::int64_t absHeight = topDown ? -fileHeight : fileHeight;
-  if (fileWidth * absHeight > kMaxPicturePixels) return false;
+  if (fileWidth * absHeight > kMaxPicturePixels) return BmpRefusal::kTooLarge;
   const bool hasPixels = fileWidth > 0 && absHeight > 0;
 
   // Masks: inside a V2+ header, or right after a 40-byte one.
@@ -314,10 +290,10 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
       fileCompression == kCompressionBitfields || fileCompression == kCompressionAlphaBitfields;
   const bool runLength = (fileCompression == kCompressionRle8 && bits == 8) ||
                          (fileCompression == kCompressionRle4 && bits == 4);
-  if (runLength && topDown) return false;  // run-length rows are always bottom-up
+  if (runLength && topDown) return BmpRefusal::kCompression;  // run-length rows are bottom-up
   if (fileCompression != kCompressionRgb && !runLength &&
       !(bitfields && (bits == 16 || bits == 32))) {
-    return false;  // embedded JPEG/PNG data and unknown compressions are not read
+    return BmpRefusal::kCompression;  // embedded JPEG/PNG data and unknown compressions
   }
   std::vector<std::uint8_t> masksAfterHeader;
   std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};  // 16-bit BI_RGB is 5-5-5
@@ -330,16 +306,18 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t* maskData = header + kMasksField;
     if (headerSize < kV2HeaderSize) {
       const std::size_t maskCount = fileCompression == kCompressionAlphaBitfields ? 4 : 3;
-      if (tableStart + 4 * maskCount > size) return false;
+      if (tableStart + 4 * maskCount > size) return BmpRefusal::kMasksPastEnd;
       maskData = data + tableStart;
       masksAfterHeader.assign(maskData, maskData + 4 * maskCount);
       tableStart += 4 * maskCount;
     }
     for (int i = 0; i < 3; ++i) masks[i] = ReadLittle32(maskData + 4 * i);
   }
-  if (bits == 16 && ((masks[0] | masks[1] | masks[2]) >> 16) != 0) return false;
+  if (bits == 16 && ((masks[0] | masks[1] | masks[2]) >> 16) != 0) return BmpRefusal::kMasks;
   Channel newRed, newGreen, newBlue;
-  if (!newRed.Set(masks[0]) || !newGreen.Set(masks[1]) || !newBlue.Set(masks[2])) return false;
+  if (!newRed.Set(masks[0]) || !newGreen.Set(masks[1]) || !newBlue.Set(masks[2])) {
+    return BmpRefusal::kMasks;
+  }
 
   // Colour table: only paletted depths keep one (at most 2^bits entries are reachable).
   std::vector<std::uint8_t> table;
@@ -354,7 +332,7 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
       entries = std::min(reachable, (pixelOffset - tableStart) / tableEntrySize);
     }
     tableEnd = tableStart + tableEntrySize * entries;
-    if (tableEnd > size) return false;
+    if (tableEnd > size) return BmpRefusal::kColourTablePastEnd;
     const std::uint64_t kept = std::min(entries, reachable);
     for (std::uint64_t i = 0; i < kept; ++i) {
       const std::uint8_t* entry = data + tableStart + tableEntrySize * i;
@@ -366,8 +344,8 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
   const std::uint64_t stride64 =
       hasPixels ? RowStride(static_cast<std::uint64_t>(fileWidth), bits) : 0;
   const std::uint64_t pixelBytes = stride64 * static_cast<std::uint64_t>(hasPixels ? absHeight : 0);
-  if (pixelOffset < tableEnd || pixelOffset > size) return false;
-  if (!runLength && pixelBytes > size - pixelOffset) return false;
+  if (pixelOffset < tableEnd || pixelOffset > size) return BmpRefusal::kPixelOffset;
+  if (!runLength && pixelBytes > size - pixelOffset) return BmpRefusal::kRowsPastEnd;
 
   std::vector<std::uint8_t> newRows(static_cast<std::size_t>(pixelBytes));
   const std::uint8_t* pixels = data + pixelOffset;
@@ -375,7 +353,7 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
     if (hasPixels && !ExpandRunLength(pixels, size - static_cast<std::size_t>(pixelOffset), bits,
                                       static_cast<int>(fileWidth), static_cast<int>(absHeight),
                                       static_cast<std::size_t>(stride64), newRows.data())) {
-      return false;
+      return BmpRefusal::kRunLengthDataEnds;
     }
   } else if (topDown && hasPixels) {
     const std::size_t stride = static_cast<std::size_t>(stride64);
@@ -406,7 +384,7 @@ bool BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size) {
   blue = newBlue;
   colourTable = std::move(table);
   palette = std::move(newPalette);
-  return true;
+  return BmpRefusal::kNone;
 }
 
 BitmapSurface::BitmapSurface() : impl_(std::make_unique<Impl>()) {}
@@ -414,18 +392,22 @@ BitmapSurface::~BitmapSurface() = default;
 BitmapSurface::BitmapSurface(BitmapSurface&&) noexcept = default;
 BitmapSurface& BitmapSurface::operator=(BitmapSurface&&) noexcept = default;
 
-bool BitmapSurface::Load(const PictureBytes& bytes) { return Load(bytes.data(), bytes.size()); }
+bool BitmapSurface::Load(const PictureBytes& bytes, BmpRefusal* refusal) {
+  return Load(bytes.data(), bytes.size(), refusal);
+}
 
-bool BitmapSurface::Load(const std::uint8_t* data, std::size_t size) {
+bool BitmapSurface::Load(const std::uint8_t* data, std::size_t size, BmpRefusal* refusal) {
+  BmpRefusal why = BmpRefusal::kOutOfMemory;
   try {
     auto fresh = std::make_unique<Impl>();
-    const bool ok = fresh->Parse(data, size);
-    impl_ = ok ? std::move(fresh) : std::make_unique<Impl>();
-    return ok;
+    why = fresh->Parse(data, size);
+    impl_ = why == BmpRefusal::kNone ? std::move(fresh) : std::make_unique<Impl>();
   } catch (const std::bad_alloc&) {
     impl_.reset();  // a moved-from or failed surface reads as empty
-    return false;
+    why = BmpRefusal::kOutOfMemory;
   }
+  if (refusal != nullptr) *refusal = why;
+  return why == BmpRefusal::kNone;
 }
 
 int BitmapSurface::Width() const { return impl_ && impl_->loaded ? impl_->width : -1; }
@@ -433,13 +415,24 @@ int BitmapSurface::Height() const { return impl_ && impl_->loaded ? impl_->heigh
 int BitmapSurface::BitsPerPixel() const { return impl_ ? impl_->bitsPerPixel : 0; }
 
 ColourValue BitmapSurface::GetPixel(int x, int y) const {
-  if (!impl_) return kBlack;
-  const Impl& s = *impl_;
   // Unsigned comparison also refuses negative positions; an empty surface is 0 x 0.
-  if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
-      static_cast<unsigned>(y) >= static_cast<unsigned>(s.height)) {
+  if (!impl_ || static_cast<unsigned>(x) >= static_cast<unsigned>(impl_->width) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(impl_->height)) {
     return kBlack;
   }
+  return GetPixelUnchecked(x, y);
+}
+
+void BitmapSurface::SetPixel(int x, int y, ColourValue colour) {
+  if (!impl_ || static_cast<unsigned>(x) >= static_cast<unsigned>(impl_->width) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(impl_->height)) {
+    return;
+  }
+  SetPixelUnchecked(x, y, colour);
+}
+
+ColourValue BitmapSurface::GetPixelUnchecked(int x, int y) const {
+  const Impl& s = *impl_;
   const std::uint8_t* row = s.RowOf(y);
   if (s.bitsPerPixel == 24) {
     const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
@@ -448,13 +441,8 @@ ColourValue BitmapSurface::GetPixel(int x, int y) const {
   return s.ReadOther(row, x);
 }
 
-void BitmapSurface::SetPixel(int x, int y, ColourValue colour) {
-  if (!impl_) return;
+void BitmapSurface::SetPixelUnchecked(int x, int y, ColourValue colour) {
   Impl& s = *impl_;
-  if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
-      static_cast<unsigned>(y) >= static_cast<unsigned>(s.height)) {
-    return;
-  }
   std::uint8_t* row = s.RowOf(y);
   if (s.bitsPerPixel == 24) {
     std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
@@ -491,11 +479,8 @@ PictureBytes BitmapSurface::Encode() const {
         kFileHeaderSize + header.size() + s.maskBytes.size() + s.colourTable.size();
     PictureBytes out(pixelOffset + s.rows.size());
     std::uint8_t* p = out.data();
-    p[0] = 'B';
-    p[1] = 'M';
-    WriteLittle32(p + 2, static_cast<std::uint32_t>(out.size()));
-    WriteLittle32(p + 6, 0);  // reserved words
-    WriteLittle32(p + 10, static_cast<std::uint32_t>(pixelOffset));
+    WriteFileHeader(p, static_cast<std::uint32_t>(out.size()),
+                    static_cast<std::uint32_t>(pixelOffset));
     p += kFileHeaderSize;
     const std::vector<std::uint8_t>* parts[] = {&header, &s.maskBytes, &s.colourTable, &s.rows};
     for (const std::vector<std::uint8_t>* part : parts) {

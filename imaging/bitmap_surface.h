@@ -41,6 +41,25 @@ constexpr std::int64_t kMaxPicturePixels = QUENLO_FUZZ_MAX_PICTURE_PIXELS;
 constexpr std::int64_t kMaxPicturePixels = (std::int64_t{1} << 31) / kPeakLoadBytesPerPixel;
 #endif
 
+// Why Load refused bytes. The checks run in this order, so bytes refused for one reason
+// passed every check listed before it.
+enum class BmpRefusal {
+  kNone,                // loaded
+  kNoSignature,         // fewer than 18 bytes, or no "BM"
+  kHeaderSize,          // not 12 and not 40 to 1024, or the header runs past the end
+  kBitsPerPixel,        // not 1, 4, 8, 16, 24 or 32 (not 1, 4, 8 or 24 with a core header)
+  kNegativeWidth,       //
+  kTooLarge,            // more than kMaxPicturePixels pixels
+  kCompression,         // one the depth does not take, embedded JPEG/PNG, top-down run-length
+  kMasksPastEnd,        // bit-field masks after a 40-byte header beyond the end
+  kMasks,               // a mask whose bits are not contiguous, or wider than 16 bits at 16
+  kColourTablePastEnd,  //
+  kPixelOffset,         // inside the headers or the colour table, or past the end
+  kRowsPastEnd,         // uncompressed rows beyond the end
+  kRunLengthDataEnds,   // run-length data ends before its last row without an end mark
+  kOutOfMemory,         // the rows could not be allocated
+};
+
 class BitmapSurface {
  public:
   BitmapSurface();
@@ -50,16 +69,23 @@ class BitmapSurface {
   BitmapSurface(const BitmapSurface&) = delete;
   BitmapSurface& operator=(const BitmapSurface&) = delete;
 
-  // True on success; on failure the surface is empty.
-  bool Load(const PictureBytes& bytes);
-  bool Load(const std::uint8_t* data, std::size_t size);
+  // True on success; on failure the surface is empty and `refusal`, when given, says why
+  // (kNone after a success).
+  bool Load(const PictureBytes& bytes, BmpRefusal* refusal = nullptr);
+  bool Load(const std::uint8_t* data, std::size_t size, BmpRefusal* refusal = nullptr);
 
   int Width() const;         // -1 when empty
   int Height() const;        // -1 when empty
   int BitsPerPixel() const;  // 0 when empty
 
+  // Checked access: any position; outside the picture (or on an empty surface) reads black
+  // and ignores writes.
   ColourValue GetPixel(int x, int y) const;
   void SetPixel(int x, int y, ColourValue colour);
+  // Unchecked access, for loops that stay inside a loaded picture (0 <= x < Width(),
+  // 0 <= y < Height()): no position test; anything else is undefined.
+  ColourValue GetPixelUnchecked(int x, int y) const;
+  void SetPixelUnchecked(int x, int y, ColourValue colour);
 
   PictureBytes Encode() const;
 

@@ -7,13 +7,11 @@
 #include <limits>
 #include <new>
 
-#include "base/little_endian.h"
 #include "imaging/bitmap_surface.h"
+#include "imaging/bmp_format.h"
 
 namespace quenlo {
 namespace {
-
-constexpr std::size_t kBmpHeadersSize = 54;  // BITMAPFILEHEADER + BITMAPINFOHEADER
 
 // The size of bytes that picture decoding did not accept: their size as a BMP file, else 0 x 0.
 PictureSize SizeOfUndecodedBytes(const std::vector<std::uint8_t>& bytes) {
@@ -80,32 +78,22 @@ void Canvas::SetPictureAtItsSize(const std::vector<std::uint8_t>& bytes) {
 PictureBytes Canvas::TakePicture() const {
   const std::int64_t pixelCount = static_cast<std::int64_t>(width_) * height_;
   if (pixelCount > kMaxPicturePixels) return {};
-  // Rows of 3 bytes per pixel, padded to a multiple of 4: 3W + (W mod 4).
-  const std::size_t stride = 3 * static_cast<std::size_t>(width_) + width_ % 4;
+  const std::size_t stride = static_cast<std::size_t>(bmp::RowStride(width_, 24));
   const std::size_t pixelBytes = stride * static_cast<std::size_t>(height_);
   PictureBytes out;
   try {
-    out.assign(kBmpHeadersSize + pixelBytes, 0);
+    out.assign(bmp::kHeadersSize + pixelBytes, 0);
   } catch (const std::bad_alloc&) {
     return {};
   }
-  std::uint8_t* header = out.data();
-  header[0] = 'B';
-  header[1] = 'M';
-  WriteLittle32(header + 2, static_cast<std::uint32_t>(out.size()));
-  WriteLittle32(header + 10, kBmpHeadersSize);  // pixel-data offset; reserved words stay 0
-  WriteLittle32(header + 14, 40);               // info header size
-  WriteLittle32(header + 18, static_cast<std::uint32_t>(width_));
-  WriteLittle32(header + 22, static_cast<std::uint32_t>(height_));     // positive: bottom-up
-  WriteLittle16(header + 26, 1);                                       // planes
-  WriteLittle16(header + 28, 24);                                      // bits per pixel
-  WriteLittle32(header + 34, static_cast<std::uint32_t>(pixelBytes));  // BI_RGB, image size
+  bmp::WriteFileHeader(out.data(), static_cast<std::uint32_t>(out.size()), bmp::kHeadersSize);
+  bmp::WriteInfoHeader(out.data() + bmp::kFileHeaderSize, width_, height_, 24, 0);
 
   const int shownWidth = std::min(width_, picture_.width);
   const int shownHeight = std::min(height_, picture_.height);
   for (int y = 0; y < height_; ++y) {
     std::uint8_t* to =
-        out.data() + kBmpHeadersSize + static_cast<std::size_t>(height_ - 1 - y) * stride;
+        out.data() + bmp::kHeadersSize + static_cast<std::size_t>(height_ - 1 - y) * stride;
     int x = 0;
     if (y < shownHeight) {
       const ColourValue* from =

@@ -354,7 +354,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedPicture& out) 
   StartPicture(out, surface.Width(), surface.Height(), kWhite);
   ColourValue* to = out.pixels.data();
   for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) *to++ = surface.GetPixel(x, y);
+    for (int x = 0; x < out.width; ++x) *to++ = surface.GetPixelUnchecked(x, y);
   }
   return true;
 }

@@ -51,7 +51,8 @@ PictureBytes MapEveryPixelOrThrow(const PictureBytes& picture, RowMap mapRow, Co
   const int height = surface.Height();
   const int width = surface.Width();
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) surface.SetPixel(x, y, mapColour(surface.GetPixel(x, y)));
+    for (int x = 0; x < width; ++x)
+      surface.SetPixelUnchecked(x, y, mapColour(surface.GetPixelUnchecked(x, y)));
   return surface.Encode();
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/win/handles.h"
 #include "base/win/window_procedure.h"
+#include "imaging/bmp24_layout.h"
 #include "preview/drop_target_win.h"
 
 namespace quenlo {
@@ -41,33 +42,25 @@ UINT MenuItemOfMode(PreviewViewMode mode) {
   return PreviewWindow::kMenuCentred;
 }
 
-// A 24-bit uncompressed BMP file as handed out by the canvas, checked before its pixels are
-// given to GDI. The header is copied out: inside the file it lies at an unaligned offset.
+// A 24-bit uncompressed BMP file as handed out by the canvas, checked (ReadBmp24Layout) before
+// its pixels are given to GDI, with the info header that GDI needs for them.
 struct DibView {
   BITMAPINFO info{};
   const void* bits = nullptr;
 };
 
 bool ViewDib(const PictureBytes& bytes, DibView& view) {
-  constexpr std::size_t kFileHeaderSize = 14;
-  constexpr std::size_t kInfoHeaderEnd = kFileHeaderSize + sizeof(BITMAPINFOHEADER);
-  if (bytes.size() < kInfoHeaderEnd || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  std::uint32_t pixelOffset;
-  std::memcpy(&pixelOffset, bytes.data() + 10, sizeof pixelOffset);
+  Bmp24Layout layout;
+  if (!ReadBmp24Layout(bytes, layout) || layout.width == 0 || layout.height == 0) return false;
   BITMAPINFOHEADER& header = view.info.bmiHeader;
-  std::memcpy(&header, bytes.data() + kFileHeaderSize, sizeof header);
-  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biBitCount != 24 ||
-      header.biCompression != BI_RGB || header.biWidth <= 0 || header.biHeight <= 0) {
-    return false;
-  }
-  header.biSize = sizeof header;  // only the fields of the 40-byte header are used
-  const std::uint64_t stride = (std::uint64_t{24} * header.biWidth + 31) / 32 * 4;
-  const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(header.biHeight);
-  if (pixelOffset < kInfoHeaderEnd || pixelOffset > bytes.size() ||
-      pixelBytes > bytes.size() - pixelOffset) {
-    return false;
-  }
-  view.bits = bytes.data() + pixelOffset;
+  header = {};
+  header.biSize = sizeof header;
+  header.biWidth = layout.width;
+  header.biHeight = layout.height;  // rows bottom-up, as stored
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  view.bits = bytes.data() + layout.pixelOffset;
   return true;
 }
 

@@ -3,44 +3,27 @@
 #include <cstdint>
 #include <sstream>
 
+#include "base/little_endian.h"
+#include "imaging/bmp_format.h"
+
 namespace quenlo::testing {
 
 namespace {
 
-void Put16(PictureBytes& bytes, std::size_t at, std::uint16_t value) {
-  bytes[at] = static_cast<std::uint8_t>(value);
-  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
+using namespace bmp;
 
-void Put32(PictureBytes& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t Get32(const PictureBytes& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | bytes[at + i];
-  return value;
-}
-
-std::size_t RowStride(int width, int bitsPerPixel) {
-  return (static_cast<std::size_t>(width) * bitsPerPixel / 8 + 3) & ~std::size_t{3};
+std::size_t StrideOf(int width, int bitsPerPixel) {
+  return static_cast<std::size_t>(RowStride(static_cast<std::uint64_t>(width), bitsPerPixel));
 }
 
 // File header and 40-byte info header for a bottom-up, uncompressed BMP.
 PictureBytes BmpHeaders(int width, int height, int bitsPerPixel, std::size_t colourTableSize) {
-  const std::size_t pixelOffset = 54 + colourTableSize;
-  PictureBytes bytes(pixelOffset + RowStride(width, bitsPerPixel) * height, 0);
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  Put32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-  Put32(bytes, 10, static_cast<std::uint32_t>(pixelOffset));
-  Put32(bytes, 14, 40);
-  Put32(bytes, 18, static_cast<std::uint32_t>(width));
-  Put32(bytes, 22, static_cast<std::uint32_t>(height));
-  Put16(bytes, 26, 1);
-  Put16(bytes, 28, static_cast<std::uint16_t>(bitsPerPixel));
-  Put32(bytes, 34, static_cast<std::uint32_t>(RowStride(width, bitsPerPixel) * height));
-  Put32(bytes, 46, static_cast<std::uint32_t>(colourTableSize / 4));
+  const std::size_t pixelOffset = kHeadersSize + colourTableSize;
+  PictureBytes bytes(pixelOffset + StrideOf(width, bitsPerPixel) * height, 0);
+  WriteFileHeader(bytes.data(), static_cast<std::uint32_t>(bytes.size()),
+                  static_cast<std::uint32_t>(pixelOffset));
+  WriteInfoHeader(bytes.data() + kFileHeaderSize, width, height, bitsPerPixel,
+                  static_cast<std::uint32_t>(colourTableSize / 4));
   return bytes;
 }
 
@@ -56,13 +39,13 @@ ColourValue ColourOfChar(char c, const std::map<char, ColourValue>& colours) {
 PictureBytes PictureFromColours(int width, int height, const std::vector<ColourValue>& pixels,
                                 int bitsPerPixel) {
   PictureBytes bytes = BmpHeaders(width, height, bitsPerPixel, 0);
-  const std::size_t stride = RowStride(width, bitsPerPixel);
+  const std::size_t stride = StrideOf(width, bitsPerPixel);
   const int pixelSize = bitsPerPixel / 8;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const ColourValue colour = pixels[static_cast<std::size_t>(y) * width + x];
       const std::size_t at =
-          54 + (height - 1 - y) * stride + static_cast<std::size_t>(x) * pixelSize;
+          kHeadersSize + (height - 1 - y) * stride + static_cast<std::size_t>(x) * pixelSize;
       bytes[at] = static_cast<std::uint8_t>(colour >> 16);     // blue
       bytes[at + 1] = static_cast<std::uint8_t>(colour >> 8);  // green
       bytes[at + 2] = static_cast<std::uint8_t>(colour);       // red
@@ -85,24 +68,25 @@ PictureBytes EightBitPictureFromAscii(const AsciiArt& art) {
   const int height = static_cast<int>(art.size());
   const int width = height ? static_cast<int>(art[0].size()) : 0;
   PictureBytes bytes = BmpHeaders(width, height, 8, 8);
-  Put32(bytes, 54, 0x000000);  // index 0: black
-  Put32(bytes, 58, 0xFFFFFF);  // index 1: white
-  const std::size_t stride = RowStride(width, 8);
+  WriteLittle32(bytes.data() + kHeadersSize, 0x000000);      // index 0: black
+  WriteLittle32(bytes.data() + kHeadersSize + 4, 0xFFFFFF);  // index 1: white
+  const std::size_t stride = StrideOf(width, 8);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      bytes[62 + (height - 1 - y) * stride + x] = art[y][x] == '#' ? 0 : 1;
+      bytes[kHeadersSize + 8 + (height - 1 - y) * stride + x] = art[y][x] == '#' ? 0 : 1;
   return bytes;
 }
 
 bool ColoursFromPicture(const PictureBytes& picture, int& width, int& height,
                         std::vector<ColourValue>& pixels) {
-  if (picture.size() < 54 || picture[0] != 'B' || picture[1] != 'M') return false;
-  const int bitsPerPixel = picture[28] | picture[29] << 8;
+  if (picture.size() < kHeadersSize || picture[0] != 'B' || picture[1] != 'M') return false;
+  const std::uint8_t* info = picture.data() + kFileHeaderSize;
+  const int bitsPerPixel = ReadLittle16(info + kBitCountField);
   if (bitsPerPixel != 24 && bitsPerPixel != 32) return false;
-  width = static_cast<std::int32_t>(Get32(picture, 18));
-  height = static_cast<std::int32_t>(Get32(picture, 22));
-  const std::size_t offset = Get32(picture, 10);
-  const std::size_t stride = RowStride(width, bitsPerPixel);
+  width = static_cast<std::int32_t>(ReadLittle32(info + kWidthField));
+  height = static_cast<std::int32_t>(ReadLittle32(info + kHeightField));
+  const std::size_t offset = ReadLittle32(picture.data() + kPixelOffsetField);
+  const std::size_t stride = StrideOf(width, bitsPerPixel);
   if (width < 0 || height < 0 || offset + stride * height > picture.size()) return false;
   pixels.clear();
   for (int y = 0; y < height; ++y) {

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "base/little_endian.h"
+#include "imaging/bmp_format.h"
 
 namespace quenlo {
 namespace {
+
+using namespace bmp;
+constexpr std::size_t kInfo = kFileHeaderSize;  // where the info header's fields start
 
 constexpr ColourValue kRed = 0x0000FF;
 constexpr ColourValue kGreen = 0x00FF00;
@@ -81,41 +89,23 @@ struct BmpParts {
   std::vector<std::uint8_t> pixels;  // the pixel data as stored
 };
 
-void Put32(PictureBytes& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 PictureBytes BuildBmp(const BmpParts& parts) {
-  const std::uint32_t offset =
-      static_cast<std::uint32_t>(54 + 4 * parts.masks.size() + 4 * parts.palette.size());
-  PictureBytes out = {'B', 'M'};
-  Put32(out, offset + static_cast<std::uint32_t>(parts.pixels.size()));
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(parts.width));
-  Put32(out, static_cast<std::uint32_t>(parts.height));
-  Put32(out, 1u | (static_cast<std::uint32_t>(parts.bits) << 16));
-  Put32(out, parts.compression);
-  Put32(out, static_cast<std::uint32_t>(parts.pixels.size()));
-  Put32(out, 0);
-  Put32(out, 0);
-  Put32(out, parts.coloursUsed);
-  Put32(out, 0);
-  for (std::uint32_t m : parts.masks) Put32(out, m);
-  for (std::uint32_t c : parts.palette) Put32(out, c);
-  out.insert(out.end(), parts.pixels.begin(), parts.pixels.end());
+  const std::size_t offset = kHeadersSize + 4 * parts.masks.size() + 4 * parts.palette.size();
+  PictureBytes out(offset + parts.pixels.size());
+  WriteFileHeader(out.data(), static_cast<std::uint32_t>(out.size()),
+                  static_cast<std::uint32_t>(offset));
+  std::uint8_t* info = out.data() + kFileHeaderSize;
+  WriteInfoHeader(info, parts.width, parts.height, parts.bits, parts.coloursUsed);
+  WriteLittle32(info + kCompressionField, parts.compression);
+  WriteLittle32(info + kSizeImageField, static_cast<std::uint32_t>(parts.pixels.size()));
+  std::uint8_t* p = out.data() + kHeadersSize;
+  for (std::uint32_t m : parts.masks) WriteLittle32(std::exchange(p, p + 4), m);
+  for (std::uint32_t c : parts.palette) WriteLittle32(std::exchange(p, p + 4), c);
+  std::copy(parts.pixels.begin(), parts.pixels.end(), p);
   return out;
 }
 
-std::uint32_t Read32(const PictureBytes& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-         (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-void Patch32(PictureBytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+std::uint32_t Read32(const PictureBytes& b, std::size_t at) { return ReadLittle32(b.data() + at); }
 
 // The picture as rows of colour values, top row first.
 std::vector<std::vector<ColourValue>> PixelsOf(const BitmapSurface& s) {
@@ -334,7 +324,7 @@ TEST(BitmapSurface, RunLengthFilesExpandAndEncodeUncompressed) {
 
 TEST(BitmapSurface, TopDownReadsLikeBottomUpAndEncodesBottomUp) {
   PictureBytes topDown = k24Bit2x2;
-  Patch32(topDown, 22, static_cast<std::uint32_t>(-2));
+  WriteLittle32(topDown.data() + kInfo + kHeightField, static_cast<std::uint32_t>(-2));
   // Swap the two rows so that the picture is the same.
   std::swap_ranges(topDown.begin() + 54, topDown.begin() + 62, topDown.begin() + 62);
   BitmapSurface s;
@@ -359,64 +349,81 @@ TEST(BitmapSurface, PictureWithoutPixelsIsZeroByZero) {
   }
 }
 
-TEST(BitmapSurface, DamagedHeadersAreRefused) {
+TEST(BitmapSurface, DamagedHeadersAreRefusedForTheirOwnReason) {
   struct Case {
     const char* name;
     std::size_t at;
     std::uint32_t value;
     int width;  // 2 for a 16-bit patch, 4 for 32
+    BmpRefusal reason;
   };
+  using R = BmpRefusal;
   const Case cases[] = {
-      {"signature", 0, 'B' | ('X' << 8), 2},
-      {"pixel offset past the end", 10, 1000, 4},
-      {"pixel offset inside the header", 10, 20, 4},
-      {"pixel offset so that rows overrun", 10, 56, 4},
-      {"header size 12", 14, 12, 4},
-      {"header size past the end", 14, 100, 4},
-      {"negative width", 18, static_cast<std::uint32_t>(-2), 4},
-      {"width too large for the bytes", 18, 3, 4},
-      {"height too large for the bytes", 22, 3, 4},
-      {"most negative height", 22, 0x80000000u, 4},
-      {"absurd width x height", 18, 0x7FFFFFFF, 4},
-      {"2 bits per pixel", 28, 2, 2},
-      {"run-length compression at 24 bits", 30, 1, 4},
-      {"bit fields at 24 bits", 30, 3, 4},
-      {"embedded PNG", 30, 5, 4},
+      {"signature", kSignatureField, 'B' | ('X' << 8), 2, R::kNoSignature},
+      {"pixel offset past the end", kPixelOffsetField, 1000, 4, R::kPixelOffset},
+      {"pixel offset inside the header", kPixelOffsetField, 20, 4, R::kPixelOffset},
+      {"pixel offset so that rows overrun", kPixelOffsetField, 56, 4, R::kRowsPastEnd},
+      {"header size 11", kInfo + kHeaderSizeField, 11, 4, R::kHeaderSize},
+      {"header size past the end", kInfo + kHeaderSizeField, 100, 4, R::kHeaderSize},
+      {"negative width", kInfo + kWidthField, static_cast<std::uint32_t>(-2), 4, R::kNegativeWidth},
+      {"width too large for the bytes", kInfo + kWidthField, 3, 4, R::kRowsPastEnd},
+      {"height too large for the bytes", kInfo + kHeightField, 3, 4, R::kRowsPastEnd},
+      {"most negative height", kInfo + kHeightField, 0x80000000u, 4, R::kTooLarge},
+      {"absurd width x height", kInfo + kWidthField, 0x7FFFFFFF, 4, R::kTooLarge},
+      {"2 bits per pixel", kInfo + kBitCountField, 2, 2, R::kBitsPerPixel},
+      {"run-length compression at 24 bits", kInfo + kCompressionField, kCompressionRle8, 4,
+       R::kCompression},
+      {"bit fields at 24 bits", kInfo + kCompressionField, kCompressionBitfields, 4,
+       R::kCompression},
+      {"embedded PNG", kInfo + kCompressionField, 5, 4, R::kCompression},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PictureBytes bytes = k24Bit2x2;
     if (c.width == 2) {
-      bytes[c.at] = static_cast<std::uint8_t>(c.value);
-      bytes[c.at + 1] = static_cast<std::uint8_t>(c.value >> 8);
+      WriteLittle16(bytes.data() + c.at, c.value);
     } else {
-      Patch32(bytes, c.at, c.value);
+      WriteLittle32(bytes.data() + c.at, c.value);
     }
     BitmapSurface s;
-    EXPECT_FALSE(s.Load(bytes));
+    BmpRefusal reason = BmpRefusal::kNone;
+    EXPECT_FALSE(s.Load(bytes, &reason));
+    EXPECT_EQ(reason, c.reason);
     EXPECT_EQ(s.Width(), -1);
     EXPECT_EQ(s.Height(), -1);
     EXPECT_TRUE(s.Encode().empty());
   }
 }
 
-TEST(BitmapSurface, DamagedTablesAndMasksAreRefused) {
+TEST(BitmapSurface, DamagedTablesAndMasksAreRefusedForTheirOwnReason) {
   struct Case {
     const char* name;
     BmpParts parts;
+    BmpRefusal reason;
   };
+  using R = BmpRefusal;
   const Case cases[] = {
-      {"colour table longer than the file", {1, 1, 8, 0, {}, {0}, 0x40000000, {0, 0, 0, 0}}},
-      {"default 256-entry table missing", {1, 1, 8, 0, {}, {0, 0}, 0, {0, 0, 0, 0}}},
-      {"masks missing", {1, 1, 16, 3, {}, {}, 0, {}}},
-      {"mask with a gap", {1, 1, 16, 3, {0xF00F, 0x00F0, 0}, {}, 0, {0, 0, 0, 0}}},
+      {"colour table longer than the file",
+       {1, 1, 8, 0, {}, {0}, 0x40000000, {0, 0, 0, 0}},
+       R::kColourTablePastEnd},
+      {"default 256-entry table missing",
+       {1, 1, 8, 0, {}, {0, 0}, 0, {0, 0, 0, 0}},
+       R::kColourTablePastEnd},
+      {"masks missing", {1, 1, 16, 3, {}, {}, 0, {}}, R::kMasksPastEnd},
+      {"mask with a gap", {1, 1, 16, 3, {0xF00F, 0x00F0, 0}, {}, 0, {0, 0, 0, 0}}, R::kMasks},
       {"16-bit mask wider than 16 bits",
-       {1, 1, 16, 3, {0xFF0000, 0xFF00, 0xFF}, {}, 0, {0, 0, 0, 0}}},
+       {1, 1, 16, 3, {0xFF0000, 0xFF00, 0xFF}, {}, 0, {0, 0, 0, 0}},
+       R::kMasks},
+      {"run-length data without its end",
+       {2, 2, 8, kCompressionRle8, {}, {0, 0xFFFFFF}, 2, {2, 1, 0, 0}},
+       R::kRunLengthDataEnds},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BitmapSurface s;
-    EXPECT_FALSE(s.Load(BuildBmp(c.parts)));
+    BmpRefusal reason = BmpRefusal::kNone;
+    EXPECT_FALSE(s.Load(BuildBmp(c.parts), &reason));
+    EXPECT_EQ(reason, c.reason);
     EXPECT_EQ(s.Width(), -1);
   }
 }
@@ -443,7 +450,7 @@ TEST(BitmapSurface, FailedLoadEmptiesALoadedSurface) {
 }
 
 TEST(BitmapSurface, PixelLimitIsTheLargestPictureLoaded) {
-  // A square picture of exactly the limit (10000 x 10000; 1000 x 1000 in fuzzing builds), in
+  // A square picture of exactly the limit (8192 x 8192; 1000 x 1000 in fuzzing builds), in
   // 1 bit per pixel to keep the file small.
   const std::int32_t side = static_cast<std::int32_t>(std::sqrt(kMaxPicturePixels));
   ASSERT_EQ(static_cast<std::int64_t>(side) * side, kMaxPicturePixels);

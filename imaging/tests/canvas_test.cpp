@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/little_endian.h"
 #include "imaging/bitmap_surface.h"
 #include "imaging/picture_operations.h"
 
@@ -471,10 +472,7 @@ TEST(PictureSize, FollowsTheBytesNotTheNameAndWorksWithWideNames) {
 // The canvas's picture, read back through the BMP layout that every pipeline step relies on:
 // pixel (x, y) at 54 + (H - 1 - y) * (3W + W mod 4) + 3x.
 DecodedPicture ReadCanvasBmp(const PictureBytes& bmp) {
-  auto read32 = [&](std::size_t at) {
-    return static_cast<std::int32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 |
-                                     static_cast<std::uint32_t>(bmp[at + 3]) << 24);
-  };
+  auto read32 = [&](std::size_t at) { return static_cast<std::int32_t>(ReadLittle32(&bmp[at])); };
   DecodedPicture picture;
   EXPECT_GE(bmp.size(), 54u);
   if (bmp.size() < 54) return picture;
