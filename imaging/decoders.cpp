@@ -350,7 +350,12 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedPicture& out) 
     return true;
   }
   BitmapSurface surface;
-  if (!surface.Load(data, size)) return false;
+  BmpRefusal refusal = BmpRefusal::kNone;
+  if (!surface.Load(data, size, &refusal)) {
+    return refusal == BmpRefusal::kTooLarge || refusal == BmpRefusal::kOutOfMemory
+               ? RefuseAsTooLarge(out)
+               : false;
+  }
   StartPicture(out, surface.Width(), surface.Height(), kWhite);
   ColourValue* to = out.pixels.data();
   for (int y = 0; y < out.height; ++y) {

@@ -56,10 +56,10 @@ wait_for() {
   done
 }
 
-# start_quenlo: starts Quenlo.exe, checks the notice box and dismisses it with Enter; sets
-# QUENLO_PID.
+# start_quenlo [ARGS...]: starts Quenlo.exe (with ARGS on its command line, such as a
+# picture's path), checks the notice box and dismisses it with Enter; sets QUENLO_PID.
 start_quenlo() {
-  wine "$QUENLO" &
+  wine "$QUENLO" "$@" &
   QUENLO_PID=$!
   started_pids+=("$QUENLO_PID")
   probe wait "$BOX" 60 >/dev/null || fail "the notice box did not appear"

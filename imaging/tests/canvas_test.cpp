@@ -243,6 +243,7 @@ TEST(DecodePicture, DamagedAndForeignFilesDecodeToNothingAndSayWhy) {
       {"damaged_no_scan.jpg", kDamaged},
       {"damaged_offset.bmp", kDamaged},
       {"damaged_colour_count.bmp", kDamaged},
+      {"huge.bmp", kTooLarge},
       {"not_a_picture.txt", PictureRefusal::kNotAPicture},
   };
   for (const auto& [file, refusal] : files) {

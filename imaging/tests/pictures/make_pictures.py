@@ -199,6 +199,10 @@ def damage():
     # Cut inside the image data.
     write("damaged_truncated.gif", gif[: data + 4])
 
+    # 100000 x 100000 declared in the info header: refused from the header.
+    bmp24 = read("reference_24bit.bmp")
+    write("huge.bmp", bmp24[:18] + struct.pack("<ii", 100000, 100000) + bmp24[26:])
+
     jpg = read("photo.jpg")
     sof = jpg.index(b"\xff\xc0")
     # 65500 x 65500 in the frame header: refused from the header.
