@@ -213,12 +213,14 @@ void MainWindow::ReportLoadFailure(const std::string& message) {
 }
 
 void MainWindow::ShowFirstPicture() {
-  quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kThresholdBox));
+  quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kThresholdBox), DrawingSize(),
+                           &conversion_);
 }
 
 void MainWindow::OnBlackWhiteClicked() {
   if (thinning_) return;
-  BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kThresholdBox), ReadNumber(kStrengthBox));
+  BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kThresholdBox), ReadNumber(kStrengthBox),
+                      &conversion_);
   RefreshStatus();
 }
 

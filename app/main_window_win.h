@@ -104,6 +104,7 @@ class MainWindow : public PictureLoadingHost {
   // PictureLoadingHost: what picture loading reads and changes.
   Canvas& WorkingCanvas() override { return canvas_; }
   PointList& Points() override { return state_.points; }
+  ConversionSource& Conversion() override { return conversion_; }
   ScanOrder LoadingScanOrder() override;
   std::int32_t Threshold() override { return ReadNumber(kThresholdBox); }
   std::int32_t DotRemovalStrength() override { return ReadNumber(kStrengthBox); }
@@ -145,6 +146,7 @@ class MainWindow : public PictureLoadingHost {
   int dpi_ = 96;
   FontHandle font_;
   Canvas canvas_;
+  ConversionSource conversion_;  // what the canvas's black and white was made from
   PictureBox illustrationBox_;
   PictureBox canvasBox_;
   DecodedPicture illustration_;

@@ -12,11 +12,13 @@ namespace quenlo {
 namespace {
 
 // The road every new or re-converted picture takes: black and white, then points, in the
-// canvas's picture's own bytes.
+// canvas's picture's own bytes; `source`, when given, keeps what the conversion started from.
 void ConvertAndExtract(Canvas& canvas, PointList& points, std::int32_t threshold,
-                       std::int32_t strength, ScanOrder order) {
+                       std::int32_t strength, ScanOrder order, ConversionSource* source = nullptr) {
+  PictureBytes picture = canvas.TakePicture();
+  if (source) *source = ConversionSource{picture, threshold, strength};
   canvas.SetPicture(
-      ConvertAndExtractPoints(canvas.TakePicture(), threshold, strength, points, order));
+      ConvertAndExtractPoints(std::move(picture), threshold, strength, points, order));
 }
 
 // The decoded picture on the canvas at the drawing size (resampled when that is not its own),
@@ -68,7 +70,7 @@ void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::
 
 LoadFailure TryLoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::path& path,
                                std::int32_t threshold, std::int32_t strength, ScanOrder order,
-                               const DrawingSize& drawingSize) {
+                               const DrawingSize& drawingSize, ConversionSource* source) {
   std::error_code error;
   if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
     return LoadFailure::kUnreadable;
@@ -78,23 +80,32 @@ LoadFailure TryLoadPictureFile(Canvas& canvas, PointList& points, const std::fil
   if (bytes.empty() && std::filesystem::file_size(path, error) != 0) {
     return LoadFailure::kUnreadable;
   }
-  return TryLoadPictureBytes(canvas, points, bytes, threshold, strength, order, drawingSize);
+  return TryLoadPictureBytes(canvas, points, bytes, threshold, strength, order, drawingSize,
+                             source);
 }
 
 LoadFailure TryLoadPictureBytes(Canvas& canvas, PointList& points,
                                 const std::vector<std::uint8_t>& bytes, std::int32_t threshold,
                                 std::int32_t strength, ScanOrder order,
-                                const DrawingSize& drawingSize) {
+                                const DrawingSize& drawingSize, ConversionSource* source) {
   DecodedPicture decoded;
   PictureRefusal refusal = PictureRefusal::kNone;
   if (!DecodePicture(bytes.data(), bytes.size(), decoded, &refusal)) return FailureOf(refusal);
   PlaceAtDrawingSize(canvas, std::move(decoded), drawingSize);
-  ConvertAndExtract(canvas, points, threshold, strength, order);
+  ConvertAndExtract(canvas, points, threshold, strength, order, source);
   return LoadFailure::kNone;
 }
 
 void BlackAndWhiteButton(Canvas& canvas, PointList& points, std::int32_t threshold,
-                         std::int32_t strength) {
+                         std::int32_t strength, ConversionSource* source) {
+  if (source && !source->original.empty() &&
+      (threshold != source->threshold || strength != source->strength)) {
+    source->threshold = threshold;
+    source->strength = strength;
+    canvas.SetPicture(
+        ConvertAndExtractPoints(source->original, threshold, strength, points, ScanOrder::kRows));
+    return;
+  }
   ConvertAndExtract(canvas, points, threshold, strength, ScanOrder::kRows);
 }
 
@@ -109,7 +120,7 @@ void ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents)
 }
 
 void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
-                      const DrawingSize& size) {
+                      const DrawingSize& size, ConversionSource* source) {
   const PictureBytes builtin = BuiltinPicture();
   DecodedPicture decoded;
   if (size.IsOwnSize() || !DecodePicture(builtin.data(), builtin.size(), decoded)) {
@@ -117,7 +128,7 @@ void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
   } else {
     PlaceAtDrawingSize(canvas, std::move(decoded), size);
   }
-  ConvertAndExtract(canvas, points, threshold, 0, ScanOrder::kRows);
+  ConvertAndExtract(canvas, points, threshold, 0, ScanOrder::kRows, source);
 }
 
 }  // namespace quenlo

@@ -24,6 +24,16 @@ namespace quenlo {
 constexpr int kFormCanvasWidth = 288;
 constexpr int kFormCanvasHeight = 288;
 
+// What the canvas's black and white was made from: the picture as it lay on the canvas just
+// before the conversion (a 24-bit BMP of the whole canvas) and the threshold and dot-removal
+// strength it was converted with. Loading and start-up's first picture fill it; the
+// black-and-white button converts it again when its settings differ.
+struct ConversionSource {
+  PictureBytes original;  // empty: nothing kept
+  std::int32_t threshold = 0;
+  std::int32_t strength = 0;
+};
+
 // Why a picture file was not loaded.
 enum class LoadFailure {
   kNone,         // it was loaded
@@ -49,19 +59,25 @@ void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::
 
 // Picture loading that keeps what the user has: a file that is no readable picture changes
 // neither the canvas nor the points, and the reason is returned; a picture is loaded as
-// LoadPictureFile loads it (the file is decoded once) and kNone is returned.
+// LoadPictureFile loads it (the file is decoded once) and kNone is returned; `source`, when
+// given, then keeps what the black and white was made from.
 LoadFailure TryLoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::path& path,
                                std::int32_t threshold, std::int32_t strength, ScanOrder order,
-                               const DrawingSize& drawingSize = DrawingSize());
+                               const DrawingSize& drawingSize = DrawingSize(),
+                               ConversionSource* source = nullptr);
 LoadFailure TryLoadPictureBytes(Canvas& canvas, PointList& points,
                                 const std::vector<std::uint8_t>& bytes, std::int32_t threshold,
                                 std::int32_t strength, ScanOrder order,
-                                const DrawingSize& drawingSize = DrawingSize());
+                                const DrawingSize& drawingSize = DrawingSize(),
+                                ConversionSource* source = nullptr);
 
 // The black-and-white button: black and white, then point extraction in row order whatever
-// scan order is chosen elsewhere.
+// scan order is chosen elsewhere. With a kept `source` whose threshold or strength differs
+// from these, its original picture is converted again (a canvas already black and white
+// would look the same at any threshold), and `source` takes the new values; otherwise the
+// canvas's own picture is converted, and `source` stays as it is.
 void BlackAndWhiteButton(Canvas& canvas, PointList& points, std::int32_t threshold,
-                         std::int32_t strength);
+                         std::int32_t strength, ConversionSource* source = nullptr);
 
 // The inversion button: inversion, then point extraction in row order (no black and white).
 void InvertButton(Canvas& canvas, PointList& points, std::int32_t strength);
@@ -74,6 +90,7 @@ void ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents)
 // strength 0. At a drawing size other than the picture's own, the picture is resampled and
 // the canvas takes its new size, as a loaded picture's would.
 void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
-                      const DrawingSize& drawingSize = DrawingSize());
+                      const DrawingSize& drawingSize = DrawingSize(),
+                      ConversionSource* source = nullptr);
 
 }  // namespace quenlo

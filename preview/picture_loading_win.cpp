@@ -32,9 +32,9 @@ void LoadPicture(const std::wstring& text, PictureLoadingHost& host) {
   }
   // std::filesystem::path keeps the wide characters, so folders with Chinese names open.
   const std::filesystem::path path(paths.empty() ? std::wstring() : paths.front());
-  const LoadFailure failure =
-      TryLoadPictureFile(host.WorkingCanvas(), host.Points(), path, host.Threshold(),
-                         host.DotRemovalStrength(), host.LoadingScanOrder());
+  const LoadFailure failure = TryLoadPictureFile(
+      host.WorkingCanvas(), host.Points(), path, host.Threshold(), host.DotRemovalStrength(),
+      host.LoadingScanOrder(), DrawingSize(), &host.Conversion());
   if (failure != LoadFailure::kNone) {
     host.ReportLoadFailure(LoadFailureText(failure, Utf8FromWide(text)));
     return;

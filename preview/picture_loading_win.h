@@ -16,6 +16,7 @@
 
 #include "imaging/canvas.h"
 #include "imaging/picture.h"
+#include "imaging/picture_operations.h"
 
 namespace quenlo {
 
@@ -25,6 +26,8 @@ class PictureLoadingHost {
  public:
   virtual Canvas& WorkingCanvas() = 0;
   virtual PointList& Points() = 0;
+  // Where a loaded picture's original is kept for the black-and-white button.
+  virtual ConversionSource& Conversion() = 0;
   virtual ScanOrder LoadingScanOrder() = 0;       // rows for "上下", columns for "左右"
   virtual std::int32_t Threshold() = 0;           // the black-and-white threshold box
   virtual std::int32_t DotRemovalStrength() = 0;  // the dot-removal strength box

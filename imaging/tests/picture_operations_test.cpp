@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "imaging/builtin_picture.h"
+#include "imaging/convert_and_extract.h"
 #include "imaging/tests/ascii_picture.h"
 
 namespace quenlo {
@@ -111,6 +112,44 @@ TEST(TryLoadPicture, AFileThatIsNoPictureChangesNothingAndSaysWhy) {
       LoadFailure::kUnreadable);
   EXPECT_EQ(points, PointList({{1, 1}}));
   EXPECT_EQ(canvas.Width(), kFormCanvasWidth);
+}
+
+TEST(Buttons, BlackAndWhiteWithNewSettingsConvertsTheLoadedOriginalAgain) {
+  const PictureBytes file = PictureFromAscii(kDrawing, 24, kDrawingColours);
+  // What loading the file gives at a threshold and strength, in the button's row order.
+  const auto loaded = [&](std::int32_t threshold, std::int32_t strength) {
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points;
+    LoadPictureBytes(canvas, points, file, threshold, strength, ScanOrder::kRows);
+    return std::make_pair(canvas.TakePicture(), points);
+  };
+  // At 60 the grey strokes turn white; at strength 1 the lone dot stays.
+  ASSERT_NE(loaded(60, 0).second, loaded(150, 0).second);
+  ASSERT_NE(loaded(150, 1).second, loaded(150, 0).second);
+
+  Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+  PointList points;
+  ConversionSource source;
+  ASSERT_EQ(TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kColumns, DrawingSize(),
+                                &source),
+            LoadFailure::kNone);
+  const struct {
+    std::int32_t threshold, strength;
+  } steps[] = {{60, 0}, {150, 0}, {150, 1}, {60, 1}};
+  for (const auto& [threshold, strength] : steps) {
+    BlackAndWhiteButton(canvas, points, threshold, strength, &source);
+    EXPECT_EQ(std::make_pair(canvas.TakePicture(), points), loaded(threshold, strength))
+        << threshold << ", " << strength;
+  }
+
+  // Unchanged settings convert the canvas as it is: after an inversion, its inverted picture.
+  InvertButton(canvas, points, 1);
+  PictureBytes inverted = canvas.TakePicture();
+  BlackAndWhiteButton(canvas, points, 60, 1, &source);
+  PointList expected;
+  EXPECT_EQ(canvas.TakePicture(),
+            ConvertAndExtractPoints(inverted, 60, 1, expected, ScanOrder::kRows));
+  EXPECT_EQ(points, expected);
 }
 
 TEST(Buttons, BlackAndWhiteAndInversionCollectInRowOrder) {

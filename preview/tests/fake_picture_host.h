@@ -16,6 +16,7 @@ namespace quenlo::testing {
 struct FakePictureHost : PictureLoadingHost {
   Canvas& WorkingCanvas() override { return canvas; }
   PointList& Points() override { return points; }
+  ConversionSource& Conversion() override { return conversion; }
   ScanOrder LoadingScanOrder() override { return order; }
   std::int32_t Threshold() override { return threshold; }
   std::int32_t DotRemovalStrength() override { return strength; }
@@ -27,6 +28,7 @@ struct FakePictureHost : PictureLoadingHost {
 
   Canvas canvas{288, 288};
   PointList points{{1, 1}, {2, 2}};  // left over from an earlier picture
+  ConversionSource conversion;
   ScanOrder order = ScanOrder::kColumns;
   std::int32_t threshold = 150;
   std::int32_t strength = 0;

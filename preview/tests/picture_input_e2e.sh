@@ -4,6 +4,7 @@
 # window (an XDND drop, as a file manager makes it), and through the command line. Each time
 # the status text's count must equal what `quenlo-cli process` finds in the same file with
 # the same settings (the main window's initial ones: threshold 150, strength 0, columns).
+# "黑白" after a new threshold gives quenlo-cli's count at that threshold.
 # Two files dropped at once, and broken files, keep the picture loaded before (its count and
 # the preview's size) and show a message box that names the file and the problem.
 #
@@ -14,7 +15,7 @@
 set -u
 program=$1 probe=$2 cli=$3 dropfiles=$4 work=$5
 caption="Quenlo - 支持拖入图片"
-kLogBox=102 kLoadButton=202 kPreviewBox=502
+kLogBox=102 kLoadButton=202 kPreviewBox=502 kThresholdBox=105 kBlackWhiteButton=203
 
 fail() { echo "FAIL: $*"; status=1; }
 status=0
@@ -233,6 +234,17 @@ stop_quenlo
 # --- 3. the command line ------------------------------------------------------------------
 start_quenlo "$(winpath "$cat")" || exit 1
 expect_count "command line, JPEG in a Chinese folder" "$n_cat"
+# "黑白" after a new threshold converts the loaded picture again, as quenlo-cli does; back at
+# the first threshold it gives the first count again.
+n_cat_60=$(timeout 60 wine "$cli" process "$(winpath "$cat")" --threshold 60 2>/dev/null |
+  tr -d '\r' | head -1 | cut -d' ' -f3)
+[ "${n_cat_60:-$n_cat}" != "$n_cat" ] || fail "threshold 60 should change the count of 猫.jpg"
+probe set-text "$caption" $kThresholdBox 60 >/dev/null
+probe click "$caption" $kBlackWhiteButton >/dev/null
+expect_count "黑白 at threshold 60" "$n_cat_60"
+probe set-text "$caption" $kThresholdBox 150 >/dev/null
+probe click "$caption" $kBlackWhiteButton >/dev/null
+expect_count "黑白 back at threshold 150" "$n_cat"
 stop_quenlo
 
 [ "$status" = 0 ] && echo "all picture roads passed"
