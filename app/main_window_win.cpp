@@ -173,7 +173,7 @@ std::string MainWindow::ControlText(int id) const {
   return Utf8FromWide(WindowTextOf(Control(id)));
 }
 
-std::int32_t MainWindow::ReadNumber(int id) const { return ReadWholeNumber(ControlText(id)); }
+std::int32_t MainWindow::ReadNumber(int id) const { return ReadWholeNumberLeniently(ControlText(id)); }
 
 bool MainWindow::IsTicked(int id) const {
   const HWND control = Control(id);

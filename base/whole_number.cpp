@@ -4,7 +4,7 @@
 
 namespace quenlo {
 
-std::int32_t ReadWholeNumber(std::string_view text) {
+std::int32_t ReadWholeNumberLeniently(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   bool negative = false;

@@ -26,8 +26,8 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
   runInProgress_ = true;
   try {
     const DrawSettings settings = readSettings ? readSettings() : DrawSettings();
-    PlanStrokes(points_, ReadWholeNumber(settings.connectText), settings.orderIndex,
-                ReadWholeNumber(settings.nearestText), settings.straightLines ? 1 : 0, driver_,
+    PlanStrokes(points_, ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
+                ReadWholeNumberLeniently(settings.nearestText), settings.straightLines ? 1 : 0, driver_,
                 engine_);
   } catch (...) {
     // Out of memory for the working copy (or a settings reader that failed): end the run as a

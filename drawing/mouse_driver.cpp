@@ -45,7 +45,7 @@ void MouseDriver::MoveTo(std::int32_t x, std::int32_t y) {
 void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int32_t points) {
   if (phase == 0) {
     state_.isDrawing = 1;
-    state_.pointDelay = ReadWholeNumber(delayText_ ? delayText_() : std::string());
+    state_.pointDelay = ReadWholeNumberLeniently(delayText_ ? delayText_() : std::string());
     state_.drawOrigin = desktop_.GetCursor();
     if (logging_) {
       desktop_.ReplaceLog("开始作画\r\n\r\n按" + hotkeyName_ + "结束，请不要移动鼠标\r\n\r\n");

@@ -9,7 +9,7 @@ PictureBytes ToBlackAndWhite(const PictureBytes& picture, std::int32_t threshold
   const int limit = BrightnessLimit(threshold);
   return MapEveryPixel(picture, RowThreshold(limit), [limit](ColourValue colour) {
     const int sum = (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF);
-    return sum > limit ? kWhite : kBlack;
+    return IsWhiteSum(sum, limit) ? kWhite : kBlack;
   });
 }
 

@@ -7,6 +7,10 @@
 // The input is not changed; the result is a new BMP of the same size and bit depth, encoded by
 // a BitmapSurface. Empty PictureBytes, or bytes that a BitmapSurface cannot load, give empty
 // PictureBytes.
+//
+// The rule (IsWhiteSum on BrightnessLimit) lives in row_threshold.h. The picture operations
+// take the fast road, ConvertAndExtractPoints (convert_and_extract.h), which converts the
+// canvas's 24-bit rows and extracts the points in one go with the same result.
 #pragma once
 
 #include <cstdint>

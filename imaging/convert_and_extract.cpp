@@ -132,10 +132,11 @@ void ScanMask(BlackMask& mask, std::int32_t strength, Keep keep, Remove remove) 
   }
 }
 
-// Converts and extracts on `bytes`, whose rows takeRow provides (see ConvertAndMark).
+// Converts and extracts on the rows of `bytes`, which takeRow provides (see ConvertAndMark).
 template <typename TakeRow>
-void ConvertAndExtract(PictureBytes& bytes, const Bmp24Layout& layout, std::int32_t threshold,
-                       std::int32_t strength, PointList& list, ScanOrder order, TakeRow takeRow) {
+void ConvertAndExtractRows(PictureBytes& bytes, const Bmp24Layout& layout, std::int32_t threshold,
+                           std::int32_t strength, PointList& list, ScanOrder order,
+                           TakeRow takeRow) {
   const bool rows = order == ScanOrder::kRows;
   BlackMask mask(rows ? layout.height : layout.width, rows ? layout.width : layout.height);
   const std::size_t blackPixels =
@@ -159,12 +160,13 @@ void ConvertAndExtract(PictureBytes& bytes, const Bmp24Layout& layout, std::int3
   list.resize(static_cast<std::size_t>(next - list.data()));
 }
 
-// What both forms share: the two steps one after the other for pictures other than plain
-// 24-bit BMPs, and no picture and no points when memory runs out.
+// Chooses the road for both forms: `convert` (the rows of the plain 24-bit BMP, converted in
+// one go) for the canvas's own pictures, the two steps one after the other for any other
+// picture; no picture and no points when memory runs out.
 template <typename Convert>
-PictureBytes OnPlainBmp24(const PictureBytes& picture, std::int32_t threshold,
-                          std::int32_t strength, PointList& list, ScanOrder order,
-                          Convert convert) {
+PictureBytes PlainBmp24FastRoadOrTwoSteps(const PictureBytes& picture, std::int32_t threshold,
+                                          std::int32_t strength, PointList& list, ScanOrder order,
+                                          Convert convert) {
   EmptyPointList(list);
   Bmp24Layout layout;
   if (!IsPlainBmp24(picture, layout))
@@ -181,27 +183,29 @@ PictureBytes OnPlainBmp24(const PictureBytes& picture, std::int32_t threshold,
 
 PictureBytes ConvertAndExtractPoints(const PictureBytes& picture, std::int32_t threshold,
                                      std::int32_t strength, PointList& list, ScanOrder order) {
-  return OnPlainBmp24(picture, threshold, strength, list, order, [&](const Bmp24Layout& layout) {
-    PictureBytes bytes;
-    bytes.reserve(picture.size());
-    bytes.insert(bytes.end(), picture.begin(), picture.begin() + layout.pixelOffset);
-    ConvertAndExtract(bytes, layout, threshold, strength, list, order, [&](int y) {
-      // The rows arrive in the order they are stored, so each is appended.
-      const auto row = picture.begin() + layout.Offset(0, y);
-      bytes.insert(bytes.end(), row, row + layout.rowStride);
-      return bytes.data() + layout.Offset(0, y);
-    });
-    return bytes;
-  });
+  return PlainBmp24FastRoadOrTwoSteps(
+      picture, threshold, strength, list, order, [&](const Bmp24Layout& layout) {
+        PictureBytes bytes;
+        bytes.reserve(picture.size());
+        bytes.insert(bytes.end(), picture.begin(), picture.begin() + layout.pixelOffset);
+        ConvertAndExtractRows(bytes, layout, threshold, strength, list, order, [&](int y) {
+          // The rows arrive in the order they are stored, so each is appended.
+          const auto row = picture.begin() + layout.Offset(0, y);
+          bytes.insert(bytes.end(), row, row + layout.rowStride);
+          return bytes.data() + layout.Offset(0, y);
+        });
+        return bytes;
+      });
 }
 
 PictureBytes ConvertAndExtractPoints(PictureBytes&& picture, std::int32_t threshold,
                                      std::int32_t strength, PointList& list, ScanOrder order) {
-  return OnPlainBmp24(picture, threshold, strength, list, order, [&](const Bmp24Layout& layout) {
-    ConvertAndExtract(picture, layout, threshold, strength, list, order,
-                      [&](int y) { return picture.data() + layout.Offset(0, y); });
-    return std::move(picture);
-  });
+  return PlainBmp24FastRoadOrTwoSteps(
+      picture, threshold, strength, list, order, [&](const Bmp24Layout& layout) {
+        ConvertAndExtractRows(picture, layout, threshold, strength, list, order,
+                              [&](int y) { return picture.data() + layout.Offset(0, y); });
+        return std::move(picture);
+      });
 }
 
 }  // namespace quenlo

@@ -28,7 +28,7 @@ void Verdicts(const std::uint8_t* __restrict bytes, std::uint8_t* __restrict ver
               std::int16_t limit) {
   for (std::size_t k = 0; k < kBlock; ++k) {
     const auto sum = static_cast<std::int16_t>(bytes[k] + bytes[k + 1] + bytes[k + 2]);
-    verdicts[k] = sum > limit ? 255 : 0;
+    verdicts[k] = IsWhiteSum(sum, limit) ? 255 : 0;
   }
 }
 
@@ -61,7 +61,9 @@ void RowThreshold::operator()(std::uint8_t* row, int width) {
   std::size_t i = 0;
   const auto limit = static_cast<std::int16_t>(limit_);
   for (; i + kBlock + 2 <= size; i += kBlock) Verdicts(row + i, verdict + i, limit);
-  for (; i + 2 < size; ++i) verdict[i] = row[i] + row[i + 1] + row[i + 2] > limit_ ? 255 : 0;
+  for (; i + 2 < size; ++i) {
+    verdict[i] = IsWhiteSum(row[i] + row[i + 1] + row[i + 2], limit_) ? 255 : 0;
+  }
   std::size_t block = 0;
   for (; block + kBlock <= size; block += kBlock) Spread(verdicts_.data() + block, row + block);
   for (; block < size; block += 3) row[block] = row[block + 1] = row[block + 2] = verdict[block];

@@ -15,6 +15,14 @@ namespace quenlo {
 
 int BrightnessLimit(std::int32_t threshold);
 
+// The black-and-white rule itself, the one place it is written: a pixel whose channel sum is
+// above the limit is white, any other black. A template, so that the row verdicts compare in
+// 16-bit lanes.
+template <typename Number>
+constexpr bool IsWhiteSum(Number sum, Number limit) {
+  return sum > limit;
+}
+
 class RowThreshold {
  public:
   // `limit` as BrightnessLimit gives it (-1 to 765).

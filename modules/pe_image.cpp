@@ -238,7 +238,7 @@ bool ResolveImports(ImageBlock block, std::uint32_t tableRva, ImportLinker& link
 
 bool IsOrdinalText(const char* name, std::int32_t& ordinal) {
   if (!name) return false;
-  ordinal = ReadWholeNumber(name);
+  ordinal = ReadWholeNumberLeniently(name);
   char text[12];
   return std::strcmp(DecimalText(ordinal, text), name) == 0;
 }

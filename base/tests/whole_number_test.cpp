@@ -5,7 +5,7 @@
 namespace quenlo {
 namespace {
 
-TEST(ReadWholeNumber, ReadsLeadingDigitsLikeAtoi) {
+TEST(ReadWholeNumberLeniently, ReadsLeadingDigitsLikeAtoi) {
   struct Case {
     const char* text;
     std::int32_t expected;
@@ -28,7 +28,7 @@ TEST(ReadWholeNumber, ReadsLeadingDigitsLikeAtoi) {
       {"-99999999999999999999", -2147483647 - 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ReadWholeNumber(c.text), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(ReadWholeNumberLeniently(c.text), c.expected) << '"' << c.text << '"';
 }
 
 }  // namespace

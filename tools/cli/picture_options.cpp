@@ -38,7 +38,7 @@ bool ApplyValueOption(const std::string& name, const std::string& value, Picture
                       std::string& error) {
   if (name == "--threshold" || name == "--strength") {
     std::int32_t number = 0;
-    if (!ParseWholeNumber(value, number)) {
+    if (!ParseWholeNumberStrictly(value, number)) {
       error = name + " needs a whole number, not '" + value + "'";
       return false;
     }
@@ -83,7 +83,7 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
-bool ParseWholeNumber(const std::string& text, std::int32_t& value) {
+bool ParseWholeNumberStrictly(const std::string& text, std::int32_t& value) {
   const char* begin = text.data();
   const char* end = text.data() + text.size();
   // from_chars takes a '-' but not a '+'; a sign must be followed by a digit.

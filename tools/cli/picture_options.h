@@ -51,8 +51,10 @@ bool ParsePictureOptions(const std::vector<std::string>& args,
                          PictureOptions& options, std::vector<std::string>& rest,
                          std::string& error);
 
-// Reads a whole signed 32-bit decimal number (optional sign, digits, nothing else).
-bool ParseWholeNumber(const std::string& text, std::int32_t& value);
+// Reads a whole signed 32-bit decimal number strictly: an optional sign and digits, nothing
+// else, within range (false otherwise). Settings typed into the window are read leniently
+// instead (ReadWholeNumberLeniently, base/whole_number.h).
+bool ParseWholeNumberStrictly(const std::string& text, std::int32_t& value);
 
 struct PictureResult {
   Canvas canvas{kFormCanvasWidth, kFormCanvasHeight};

@@ -47,7 +47,7 @@ bool ApplyPlanOption(const std::string& name, const std::string& value, PlanOpti
     return true;
   }
   std::int32_t number = 0;
-  if (!ParseWholeNumber(value, number)) {
+  if (!ParseWholeNumberStrictly(value, number)) {
     error = name + " needs a whole number, not '" + value + "'";
     return false;
   }

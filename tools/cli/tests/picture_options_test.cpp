@@ -109,7 +109,7 @@ TEST(ParsePictureOptions, RefusesBadCommandLines) {
   }
 }
 
-TEST(ParseWholeNumber, AcceptsOnlyWholeSigned32BitDecimals) {
+TEST(ParseWholeNumberStrictly, AcceptsOnlyWholeSigned32BitDecimals) {
   struct Case {
     const char* text;
     bool ok;
@@ -133,7 +133,7 @@ TEST(ParseWholeNumber, AcceptsOnlyWholeSigned32BitDecimals) {
   };
   for (const Case& c : cases) {
     std::int32_t value = 0;
-    EXPECT_EQ(ParseWholeNumber(c.text, value), c.ok) << '"' << c.text << '"';
+    EXPECT_EQ(ParseWholeNumberStrictly(c.text, value), c.ok) << '"' << c.text << '"';
     if (c.ok) {
       EXPECT_EQ(value, c.value) << c.text;
     }
