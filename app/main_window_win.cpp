@@ -27,6 +27,8 @@ constexpr DWORD kMainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_
 // Texts whose glyphs the control font must have.
 constexpr wchar_t kFontSample[] = L"该图有黑点絵を広げる画像を読み込むプロセスの設定";
 constexpr DWORD kPaintReadyTimeout = 1000;  // ms that "絵を広げる" waits for the paint program
+constexpr wchar_t kPaintFailureText[] =
+    L"无法启动画图程序（mspaint.exe）。\r\n请确认系统中装有画图程序，或自行打开一个绘图程序。";
 // How often a thinning lets the window system's messages through.
 constexpr std::chrono::milliseconds kThinningPumpInterval(10);
 
@@ -267,7 +269,10 @@ void MainWindow::OnOpenPaintClicked() {
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process)) {
-    return;  // no paint program: nothing to show
+    // Without a word the click would seem lost.
+    MessageBoxW(window_, kPaintFailureText, kMessageBoxCaption,
+                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    return;
   }
   const KernelHandle thread(process.hThread);
   const KernelHandle paintProgram(process.hProcess);

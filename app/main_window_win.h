@@ -124,7 +124,8 @@ class MainWindow : public PictureLoadingHost {
   void OnBlackWhiteClicked();
   void OnInvertClicked();
   void OnThinClicked();
-  // "絵を広げる": starts the paint program and waits, for a limited time, until it takes input.
+  // "絵を広げる": starts the paint program and waits, for a limited time, until it takes input;
+  // a message box says so when it cannot be started.
   void OnOpenPaintClicked();
   // "画像を読み込む" and "显示预览": handed to the attached PictureInput.
   void OnLoadClicked();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up as a user sees it: the notice box, dismissed with Enter; the caption with the
 # hotkey; the status text with the built-in picture's point count and the hotkey; the initial
-# state of the settings and their input limits; closing ends the program with exit code 0.
+# state of the settings and their input limits; a message box when the paint program cannot be
+# started; closing ends the program with exit code 0.
 source "$(dirname "$0")/e2e_common.sh"
 
 count=$(builtin_points)
@@ -33,6 +34,12 @@ for row in "105 a1-2b34 1-2" "101 x-7y9 -7" "104 12345-6 12345-6"; do
   probe type "$MAIN" "$id" "$typed" || fail "control $id not typed into"
   [ "$(probe text "$MAIN" "$id")" = "$kept" ] || fail "control $id kept '$(probe text "$MAIN" "$id")'"
 done
+
+# Wine has no paint program: "絵を広げる" says so instead of doing nothing.
+probe click "$MAIN" 201 >/dev/null
+probe wait-text "$BOX" $MESSAGE_TEXT "无法启动画图程序" 20 >/dev/null ||
+  fail "no message box when the paint program cannot be started"
+dismiss_box "$(probe text "$BOX" $MESSAGE_TEXT 5)"
 
 probe close "$MAIN" 5 >/dev/null
 wait_exit "$QUENLO_PID" 30
