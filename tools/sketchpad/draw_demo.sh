@@ -41,11 +41,7 @@ shot() {
 # Window captions drawn by Wine itself (no window manager here), and a CJK font linked to the
 # fonts that message boxes and captions use, so that every text shows.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif"; do
-  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-    /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
-done
-wineserver -w
+bash "$here/../../scripts/wine-cjk-font-link.sh"
 
 bmp=$out/sketchpad-drawing.bmp
 wine "$sketchpad" --at 24,60 --size 300x300 --witness --save "Z:${bmp//\//\\}" &
