@@ -63,4 +63,22 @@ PictureRect PictureRectangle(PreviewViewMode mode, std::int32_t clientWidth,
   return {left, top, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
 }
 
+OuterSize SizeWithin(OuterSize wanted, OuterSize available) {
+  if (wanted.width <= 0 || wanted.height <= 0 || available.width <= 0 || available.height <= 0) {
+    return wanted;
+  }
+  const PictureRect fitted = PictureRectangle(PreviewViewMode::kCentred, available.width,
+                                              available.height, wanted.width, wanted.height);
+  return {std::max(fitted.width, 1), std::max(fitted.height, 1)};
+}
+
+std::int32_t StartWithin(std::int32_t start, std::int32_t length, std::int32_t areaStart,
+                         std::int32_t areaLength) {
+  const std::int64_t areaEnd = std::int64_t{areaStart} + areaLength;
+  std::int64_t moved = start;
+  if (moved + length > areaEnd) moved = areaEnd - length;
+  if (moved < areaStart) moved = areaStart;
+  return static_cast<std::int32_t>(moved);
+}
+
 }  // namespace quenlo

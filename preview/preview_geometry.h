@@ -53,4 +53,15 @@ PictureRect PictureRectangle(PreviewViewMode mode, std::int32_t clientWidth,
                              std::int32_t clientHeight, std::int32_t pictureWidth,
                              std::int32_t pictureHeight);
 
+// The outer size for a preview that should take the canvas's size `wanted` on a monitor whose
+// work area is `available`: `wanted` when it fits (or when either size is empty), otherwise
+// shrunk until it fits with its aspect ratio kept, as the centred view shrinks a picture.
+OuterSize SizeWithin(OuterSize wanted, OuterSize available);
+
+// Where a window side of `length` starting at `start` goes so that it lies inside the area
+// from `areaStart` of `areaLength`: where it is when it fits; otherwise moved back in, and a
+// window longer than the area starts at `areaStart`.
+std::int32_t StartWithin(std::int32_t start, std::int32_t length, std::int32_t areaStart,
+                         std::int32_t areaLength);
+
 }  // namespace quenlo

@@ -186,8 +186,7 @@ LRESULT PreviewWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, L
 void PreviewWindow::Mirror(const Canvas& canvas) {
   canvasSize_ = {canvas.Width(), canvas.Height()};
   picture_ = canvas.TakePicture();
-  SetOuterWidth(canvasSize_.width);
-  SetOuterHeight(canvasSize_.height);
+  TakeCanvasSize();
   if (window_) InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -211,9 +210,26 @@ void PreviewWindow::TogglePreview() {
   if (observer_) observer_->OnPreviewToggled(IsVisible());
 }
 
-void PreviewWindow::RestoreSize() {
-  SetOuterWidth(canvasSize_.width);
-  SetOuterHeight(canvasSize_.height);
+void PreviewWindow::RestoreSize() { TakeCanvasSize(); }
+
+void PreviewWindow::TakeCanvasSize() {
+  if (!window_) return;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    SetOuterWidth(canvasSize_.width);
+    SetOuterHeight(canvasSize_.height);
+    return;
+  }
+  // A big picture's preview would open mostly off the screen.
+  const RECT& work = monitor.rcWork;
+  const OuterSize area = {work.right - work.left, work.bottom - work.top};
+  const OuterSize size = SizeWithin(canvasSize_, area);
+  RECT outer;
+  GetWindowRect(window_, &outer);
+  const int left = StartWithin(outer.left, size.width, work.left, area.width);
+  const int top = StartWithin(outer.top, size.height, work.top, area.height);
+  SetWindowPos(window_, nullptr, left, top, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PreviewWindow::SetViewMode(PreviewViewMode mode) {

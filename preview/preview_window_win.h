@@ -65,8 +65,9 @@ class PreviewWindow {
   bool Create(HWND owner, PreviewWindowObserver* observer);
   HWND Handle() const { return window_; }
 
-  // Outer size = the canvas's size (width first, then height), picture = a copy of the
-  // canvas's picture. Visibility, place and view mode stay as they are.
+  // Outer size = the canvas's size, picture = a copy of the canvas's picture. A canvas larger
+  // than the work area of the preview's monitor gives a preview shrunk to fit it, aspect kept,
+  // and moved inside it where it would reach out. Visibility and view mode stay as they are.
   void Mirror(const Canvas& canvas);
   void SetVisible(bool visible);
   bool IsVisible() const;
@@ -75,7 +76,8 @@ class PreviewWindow {
   void ZoomPreview(std::int32_t steps);
   // Flips the visibility and tells the observer the new one.
   void TogglePreview();
-  // Outer size back to the canvas's size from the last Mirror ("恢复原大小").
+  // Outer size back to the canvas's size from the last Mirror, within the work area as there
+  // ("恢复原大小").
   void RestoreSize();
   void SetViewMode(PreviewViewMode mode);
   PreviewViewMode ViewMode() const { return viewMode_; }
@@ -92,6 +94,8 @@ class PreviewWindow {
   void OnMouseMove();
   void ShowMenuAt(POINT pointer);
   void ToggleMaximised();
+  // The canvas's size, within the work area of the window's monitor.
+  void TakeCanvasSize();
   void SetOuterWidth(int width);
   void SetOuterHeight(int height);
 

@@ -6,7 +6,8 @@
 # the same settings (the main window's initial ones: threshold 150, strength 0, columns).
 # "黑白" after a new threshold gives quenlo-cli's count at that threshold.
 # Two files dropped at once, and broken files, keep the picture loaded before (its count and
-# the preview's size) and show a message box that names the file and the problem.
+# the preview's size) and show a message box that names the file and the problem. The
+# preview of a picture wider than the screen stays on the screen.
 #
 #   picture_input_e2e.sh QUENLO.EXE QUENLO-PROBE.EXE QUENLO-CLI.EXE DROPFILES.PY WORK_DIR
 #
@@ -31,6 +32,8 @@ convert -size 200x150 xc:white -fill none -stroke black -strokewidth 2 \
 convert -size 80x60 xc:white -stroke black -draw "line 0,0 79,59" -draw "line 0,59 79,0" \
   "$work/pictures/cross.gif"
 convert -size 64x64 xc:white -fill black -draw "rectangle 10,10 30,50" BMP3:"$work/pictures/bar.bmp"
+# A photograph-like picture wider than the screen.
+convert -size 1600x1051 -seed 5 plasma:fractal -quality 85 "$work/pictures/wide.jpg"
 # The program's own built-in cartoon, as a file.
 cp "$(dirname "$0")/../../imaging/resources/builtin_picture.jpg" "$work/pictures/cartoon.jpg"
 # Broken pictures.
@@ -144,6 +147,7 @@ cross=$work/pictures/cross.gif bar=$work/pictures/bar.bmp cartoon=$work/pictures
 n_circle=$(expected_points "$circle") n_cat=$(expected_points "$cat")
 n_cross=$(expected_points "$cross") n_bar=$(expected_points "$bar")
 n_cartoon=$(expected_points "$cartoon")
+wide=$work/pictures/wide.jpg n_wide=$(expected_points "$wide")
 echo "quenlo-cli: circle $n_circle, 猫 $n_cat, cross $n_cross, bar $n_bar, cartoon $n_cartoon"
 [ "${n_circle:-0}" -gt 0 ] && [ "${n_cat:-0}" -gt 0 ] || fail "quenlo-cli found no points"
 
@@ -210,6 +214,24 @@ if geometry=$(preview_geometry); then
   for _ in $(seq 50); do preview_geometry >/dev/null && break; sleep 0.1; done
   eval "$(preview_geometry)"
   [ "$X $Y" = "$place" ] && echo "ok: shown again at $place" || fail "shown again at $X $Y, not $place"
+
+  # A picture wider than the screen: the preview stays on the screen, shrunk with its aspect.
+  drop_on_main 20 20 "$wide"
+  expect_count "a picture wider than the screen" "$n_wide"
+  read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+  for _ in $(seq 50); do
+    eval "$(preview_geometry)"
+    [ "$WIDTH" -lt 1600 ] && break
+    sleep 0.1
+  done
+  if [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_width" ] &&
+    [ $((Y + HEIGHT)) -le "$screen_height" ] &&
+    [ $((WIDTH * 1051 * 100 / (HEIGHT * 1600))) -ge 97 ] &&
+    [ $((WIDTH * 1051 * 100 / (HEIGHT * 1600))) -le 103 ]; then
+    echo "ok: 1600 x 1051 previewed at ${WIDTH}x${HEIGHT}+$X+$Y on a ${screen_width}x${screen_height} screen"
+  else
+    fail "1600 x 1051 previewed at ${WIDTH}x${HEIGHT}+$X+$Y on a ${screen_width}x${screen_height} screen"
+  fi
 else
   fail "the preview window did not show"
 fi

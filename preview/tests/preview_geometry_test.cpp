@@ -93,5 +93,39 @@ TEST(PictureRectangleTest, ViewModes) {
   }
 }
 
+TEST(SizeWithinTest, ShrinksToTheWorkAreaKeepingTheAspect) {
+  struct Case {
+    OuterSize wanted, available, expected;
+  };
+  const Case cases[] = {
+      {{640, 480}, {1280, 984}, {640, 480}},     // fits: unchanged
+      {{1280, 984}, {1280, 984}, {1280, 984}},   // exactly the work area
+      {{1600, 1051}, {1280, 984}, {1280, 840}},  // too wide: 1051 x 1280 / 1600 = 840.8
+      {{500, 3000}, {1280, 984}, {164, 984}},    // too tall: 500 x 984 / 3000 = 164
+      {{20000, 2}, {1280, 984}, {1280, 1}},      // never shrunk to nothing
+      {{0, 0}, {1280, 984}, {0, 0}},             // an empty canvas stays empty
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SizeWithin(c.wanted, c.available), c.expected)
+        << c.wanted.width << " x " << c.wanted.height;
+  }
+}
+
+TEST(StartWithinTest, MovesAWindowBackIntoTheArea) {
+  struct Case {
+    std::int32_t start, length, areaStart, areaLength, expected;
+  };
+  const Case cases[] = {
+      {921, 300, 0, 1280, 921},  // inside: stays
+      {921, 640, 0, 1280, 640},  // off the right edge: its right edge at the area's
+      {-50, 300, 0, 1280, 0},    // off the left edge
+      {100, 2000, 0, 1280, 0},   // longer than the area: at its start
+      {5, 100, 30, 984, 30},     // an area that does not start at 0 (a task bar above)
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StartWithin(c.start, c.length, c.areaStart, c.areaLength), c.expected) << c.start;
+  }
+}
+
 }  // namespace
 }  // namespace quenlo
