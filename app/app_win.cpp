@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "app/settings_file_win.h"
 #include "app/status_text.h"
 #include "modules/skin.h"
 
@@ -55,6 +56,7 @@ bool App::OnMainWindowCreated() {
   AppendHotkeyToCaption();
   StartDrawingRun();
   LoadPreviewAndDropTarget();
+  RestoreSettings();
   mainWindow_->ShowFirstPicture();
   mainWindow_->RefreshStatus();
   // A picture named on the command line is loaded once the created event is over.
@@ -71,6 +73,7 @@ void App::ShutDown() {
     mainWindow_->AttachDrawingRun(nullptr);
     mainWindow_->AttachPictureInput(nullptr);
     mainWindow_->SetCanvasObserver(nullptr);
+    mainWindow_->SetClosingObserver(nullptr);
   }
   pictureInput_.reset();
   drawingRun_.reset();
@@ -150,6 +153,55 @@ void App::LoadPreviewAndDropTarget() {
   input->SetBusyCheck([main] { return main->PictureOperationInProgress(); });
   main->SetCanvasObserver([input](const Canvas& canvas) { input->MirrorCanvas(canvas); });
   main->AttachPictureInput(input);
+}
+
+namespace {
+
+void SetControlText(HWND control, const std::string& text) {
+  if (control) SetWindowTextW(control, WideFromUtf8(text).c_str());
+}
+
+void SetTicked(HWND control, bool ticked) {
+  if (control) SendMessageW(control, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+}  // namespace
+
+void App::RestoreSettings() {
+  const Settings settings = LoadSettingsFile();
+  MainWindow& window = *mainWindow_;
+  SetControlText(window.Control(kConnectOffsetBox), settings.connectOffset);
+  if (const HWND order = window.Control(kOrderList)) {
+    SendMessageW(order, CB_SETCURSEL, static_cast<WPARAM>(settings.orderIndex), 0);
+  }
+  SetControlText(window.Control(kNearestOffsetBox), settings.nearestOffset);
+  SetControlText(window.Control(kDelayBox), settings.delay);
+  SetTicked(window.Control(kStraightLinesBox), settings.straightLines);
+  SetTicked(window.Control(kRowsRadio), settings.scan == ScanOrder::kRows);
+  SetTicked(window.Control(kColumnsRadio), settings.scan == ScanOrder::kColumns);
+  SetControlText(window.Control(kThresholdBox), settings.threshold);
+  SetControlText(window.Control(kStrengthBox), settings.strength);
+  window.SetChosenDrawingSize(settings.drawingSize);
+  if (pictureInput_) pictureInput_->SetDialogFolder(WideFromUtf8(settings.lastFolder));
+  // Only settings that were restored are saved: a start that ends early keeps the file as is.
+  window.SetClosingObserver([this] { SaveSettingsFile(CurrentSettings()); });
+}
+
+Settings App::CurrentSettings() const {
+  const MainWindow& window = *mainWindow_;
+  Settings settings;
+  const DrawSettings draw = window.ReadDrawSettings();
+  settings.connectOffset = draw.connectText;
+  if (draw.orderIndex >= 0) settings.orderIndex = draw.orderIndex;
+  settings.nearestOffset = draw.nearestText;
+  settings.straightLines = draw.straightLines;
+  settings.delay = window.ControlText(kDelayBox);
+  settings.scan = window.IsTicked(kRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
+  settings.threshold = window.ControlText(kThresholdBox);
+  settings.strength = window.ControlText(kStrengthBox);
+  settings.drawingSize = mainWindow_->ChosenDrawingSize();
+  if (pictureInput_) settings.lastFolder = Utf8FromWide(pictureInput_->DialogFolder());
+  return settings;
 }
 
 }  // namespace quenlo

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/main_window_win.h"
+#include "app/settings.h"
 #include "drawing/desktop_win.h"
 #include "drawing/drawing_run.h"
 #include "drawing/mouse_driver.h"
@@ -56,6 +57,10 @@ class App {
   void ShowHotkeyFailure();
   void StartDrawingRun();
   void LoadPreviewAndDropTarget();
+  // The remembered settings into the controls (before the first picture), and back to the
+  // settings file when the main window closes.
+  void RestoreSettings();
+  Settings CurrentSettings() const;
   void ShutDown();
 
   AppState state_;

@@ -215,7 +215,13 @@ void MainWindow::ReportLoadFailure(const std::string& message) {
 }
 
 void MainWindow::ShowFirstPicture() {
-  quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kThresholdBox), DrawingSize(),
+  // At its own size the first picture lies on the form's canvas, as at start-up; at another
+  // size the canvas takes the picture's new size.
+  if (drawingSize_.IsOwnSize()) {
+    canvas_.SetWidth(kFormCanvasWidth);
+    canvas_.SetHeight(kFormCanvasHeight);
+  }
+  quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kThresholdBox), drawingSize_,
                            &conversion_);
 }
 
@@ -372,6 +378,11 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 void MainWindow::OnClosing() {
+  if (closingObserver_) {
+    const std::function<void()> observer = std::move(closingObserver_);
+    closingObserver_ = nullptr;
+    observer();
+  }
   if (drawingRun_) drawingRun_->OnMainWindowClosing();
 }
 

@@ -94,6 +94,11 @@ class MainWindow : public PictureLoadingHost {
   void AttachPictureInput(PictureInput* input) { pictureInput_ = input; }
   // Called by RefreshStatus after the status text, with the canvas (the preview mirrors it).
   void SetCanvasObserver(std::function<void(const Canvas&)> observer);
+  // Called once when the window starts to close (or the session ends), its controls still
+  // there: the moment to remember the settings.
+  void SetClosingObserver(std::function<void()> observer) {
+    closingObserver_ = std::move(observer);
+  }
 
   // Settings, read from the controls at the moment of the call.
   std::string ControlText(int id) const;  // UTF-8
@@ -108,6 +113,8 @@ class MainWindow : public PictureLoadingHost {
   ScanOrder LoadingScanOrder() override;
   std::int32_t Threshold() override { return ReadNumber(kThresholdBox); }
   std::int32_t DotRemovalStrength() override { return ReadNumber(kStrengthBox); }
+  DrawingSize ChosenDrawingSize() override { return drawingSize_; }
+  void SetChosenDrawingSize(const DrawingSize& size) override { drawingSize_ = size; }
   // Writes the status text into the log box, shows the canvas, tells the canvas observer.
   void RefreshStatus() override;
   // A message box owned by the window, task-modal, with a warning icon.
@@ -117,8 +124,9 @@ class MainWindow : public PictureLoadingHost {
   // arrive meanwhile are ignored.
   bool PictureOperationInProgress() const { return thinning_; }
 
-  // Start-up's first picture on the canvas (the threshold comes from 编辑框5).
-  void ShowFirstPicture();
+  // Start-up's first picture on the canvas (the threshold comes from 编辑框5), at the chosen
+  // drawing size.
+  void ShowFirstPicture() override;
 
   // The picture buttons; each ends with RefreshStatus.
   void OnBlackWhiteClicked();
@@ -154,6 +162,8 @@ class MainWindow : public PictureLoadingHost {
   DrawingRun* drawingRun_ = nullptr;
   PictureInput* pictureInput_ = nullptr;
   std::function<void(const Canvas&)> canvasObserver_;
+  std::function<void()> closingObserver_;
+  DrawingSize drawingSize_;
   bool thinning_ = false;
 };
 

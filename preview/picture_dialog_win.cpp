@@ -56,9 +56,20 @@ std::wstring ProgramFolder() {
   return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
 }
 
+std::wstring PictureFileDialog::Folder() const {
+  const std::size_t separator = lastPath_.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return startFolder_;
+  // "C:\picture.png" lies in "C:\", not in "C:".
+  return lastPath_.substr(0, separator == 2 && lastPath_[1] == L':' ? 3 : separator);
+}
+
 bool PictureFileDialog::Choose(HWND owner, std::wstring& path) {
   const std::wstring filter = PictureFilterList();
-  const std::wstring folder = ProgramFolder();
+  const DWORD startAttributes =
+      startFolder_.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(startFolder_.c_str());
+  const bool startFolderExists = startAttributes != INVALID_FILE_ATTRIBUTES &&
+                                 (startAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const std::wstring folder = startFolderExists ? startFolder_ : ProgramFolder();
   std::vector<wchar_t> file(kPathBufferLength, L'\0');
   lastPath_.copy(file.data(), std::min<std::size_t>(lastPath_.size(), file.size() - 1));
 

@@ -1,6 +1,7 @@
 // The open-file dialog of the "画像を読み込む" button.
 //
-// Each opening starts in the folder of the program file, offers the six picture filters (the
+// Each opening starts in the folder of the program file (or in a start folder given, such as
+// the one remembered from an earlier run, while it exists), offers the six picture filters (the
 // first selected), accepts only an existing file in an existing folder and hides the
 // read-only box. The path chosen last is kept and shown in the name box at the next opening.
 #pragma once
@@ -8,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 namespace quenlo {
 
@@ -25,9 +27,14 @@ class PictureFileDialog {
   // or the dialog cannot open.
   bool Choose(HWND owner, std::wstring& path);
   const std::wstring& LastPath() const { return lastPath_; }
+  // The folder to open in while no file has been chosen; empty: the program's folder.
+  void SetStartFolder(std::wstring folder) { startFolder_ = std::move(folder); }
+  // The folder of the path chosen last, else the start folder (empty when neither is set).
+  std::wstring Folder() const;
 
  private:
   std::wstring lastPath_;
+  std::wstring startFolder_;
 };
 
 }  // namespace quenlo

@@ -1,5 +1,6 @@
 #include "preview/picture_input_win.h"
 
+#include "preview/drawing_size_dialog_win.h"
 #include "preview/drop_target_win.h"
 
 namespace quenlo {
@@ -55,9 +56,31 @@ void PictureInput::OnPreviewToggled(bool visible) {
 
 void PictureInput::OnPreviewFilesDropped(const std::wstring& text) { Load(text); }
 
+void PictureInput::OnPreviewDrawingSizeRequested() {
+  if (busy_ && busy_()) return;
+  const HWND mainWindow = previewBox_ ? GetParent(previewBox_) : nullptr;
+  const auto font =
+      previewBox_ ? reinterpret_cast<HFONT>(SendMessageW(previewBox_, WM_GETFONT, 0, 0)) : nullptr;
+  DrawingSize size = host_.ChosenDrawingSize();
+  if (ChooseDrawingSize(mainWindow ? mainWindow : preview_.Handle(), font, size)) {
+    ChangeDrawingSize(size);
+  }
+}
+
+void PictureInput::ChangeDrawingSize(const DrawingSize& size) {
+  if (size == host_.ChosenDrawingSize() || (busy_ && busy_())) return;
+  host_.SetChosenDrawingSize(size);
+  if (lastPicture_) {
+    LoadPicture(*lastPicture_, host_);
+  } else {
+    host_.ShowFirstPicture();
+    host_.RefreshStatus();
+  }
+}
+
 void PictureInput::Load(const std::wstring& text) {
   if (busy_ && busy_()) return;
-  LoadPicture(text, host_);
+  if (LoadPicture(text, host_)) lastPicture_ = text;
 }
 
 }  // namespace quenlo

@@ -14,7 +14,9 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "imaging/canvas.h"
 #include "preview/picture_dialog_win.h"
@@ -56,9 +58,19 @@ class PictureInput : private PreviewWindowObserver {
 
   PreviewWindow& Preview() { return preview_; }
 
+  // The file dialog's folder: set from the remembered settings at start-up, read to remember.
+  void SetDialogFolder(std::wstring folder) { dialog_.SetStartFolder(std::move(folder)); }
+  std::wstring DialogFolder() const { return dialog_.Folder(); }
+
+  // A new drawing size: the host keeps it, and the picture shown last (the file loaded last,
+  // else the first picture) is loaded again at that size, so the status counts its points.
+  void ChangeDrawingSize(const DrawingSize& size);
+
  private:
   void OnPreviewToggled(bool visible) override;
   void OnPreviewFilesDropped(const std::wstring& text) override;
+  // The drawing-size dialog, modal to the main window; a confirmed new size is applied.
+  void OnPreviewDrawingSizeRequested() override;
   void Load(const std::wstring& text);
 
   PictureLoadingHost& host_;
@@ -66,6 +78,7 @@ class PictureInput : private PreviewWindowObserver {
   PreviewWindow preview_;
   PictureFileDialog dialog_;
   HWND previewBox_ = nullptr;
+  std::optional<std::wstring> lastPicture_;  // the file loaded last; none: the first picture
 };
 
 // The preview's place beside a main window whose outer rectangle is `mainWindow`.

@@ -22,24 +22,25 @@ struct LocalFreer {
 
 }  // namespace
 
-void LoadPicture(const std::wstring& text, PictureLoadingHost& host) {
+bool LoadPicture(const std::wstring& text, PictureLoadingHost& host) {
   const std::vector<std::wstring> paths = SplitDroppedText(text);
   if (paths.size() > 1) {
     std::vector<std::string> names;
     for (const std::wstring& path : paths) names.push_back(Utf8FromWide(path));
     host.ReportLoadFailure(SeveralFilesText(names));
-    return;
+    return false;
   }
   // std::filesystem::path keeps the wide characters, so folders with Chinese names open.
   const std::filesystem::path path(paths.empty() ? std::wstring() : paths.front());
   const LoadFailure failure = TryLoadPictureFile(
       host.WorkingCanvas(), host.Points(), path, host.Threshold(), host.DotRemovalStrength(),
-      host.LoadingScanOrder(), DrawingSize(), &host.Conversion());
+      host.LoadingScanOrder(), host.ChosenDrawingSize(), &host.Conversion());
   if (failure != LoadFailure::kNone) {
     host.ReportLoadFailure(LoadFailureText(failure, Utf8FromWide(text)));
-    return;
+    return false;
   }
   host.RefreshStatus();
+  return true;
 }
 
 std::wstring PictureTextFromCommandLine(const wchar_t* commandLine) {

@@ -28,6 +28,9 @@ constexpr MenuEntry kMenuEntries[] = {
     {PreviewWindow::kMenuZoomOut, L"缩小(或下滚鼠标)"},
     {0, nullptr},
     {PreviewWindow::kMenuClose, L"关闭"},
+    // Below the view's own items: the size the picture is drawn at.
+    {0, nullptr},
+    {PreviewWindow::kMenuDrawingSize, L"绘画尺寸…"},
 };
 
 UINT MenuItemOfMode(PreviewViewMode mode) {
@@ -279,6 +282,9 @@ void PreviewWindow::OnCommand(UINT command) {
       break;
     case kMenuClose:
       TogglePreview();
+      break;
+    case kMenuDrawingSize:
+      if (observer_) observer_->OnPreviewDrawingSizeRequested();
       break;
     default:
       break;

@@ -33,6 +33,8 @@ class PreviewWindowObserver {
   virtual void OnPreviewToggled(bool visible) = 0;
   // Files were dropped on the preview: one path, or every path followed by "\r\n".
   virtual void OnPreviewFilesDropped(const std::wstring& text) = 0;
+  // "绘画尺寸…" was chosen in the menu.
+  virtual void OnPreviewDrawingSizeRequested() = 0;
 
  protected:
   ~PreviewWindowObserver() = default;
@@ -49,6 +51,7 @@ class PreviewWindow {
     kMenuZoomIn,         // "放大(或上滚鼠标)"
     kMenuZoomOut,        // "缩小(或下滚鼠标)"
     kMenuClose,          // "关闭"
+    kMenuDrawingSize,    // "绘画尺寸…", after a separator below "关闭"
   };
   static constexpr int kCreationWidth = 380;
   static constexpr int kCreationHeight = 250;

@@ -15,7 +15,7 @@ MAIN="Quenlo - 支持拖入图片"
 BOX="信息："
 NOTICE="本软件用于学习请勿拿去非法售卖。"
 # Control ids of the main window (app/main_window_win.h).
-LOG_BOX=102 DELAY_BOX=103 STRAIGHT_LINES=501 MESSAGE_TEXT=65535
+LOG_BOX=102 DELAY_BOX=103 STRAIGHT_LINES=501 PREVIEW_BOX=502 MESSAGE_TEXT=65535
 
 started_pids=()
 cleanup() {
@@ -56,9 +56,35 @@ wait_for() {
   done
 }
 
+# The drawing-size dialog (preview/drawing_size_dialog_win.h).
+SIZE_DIALOG="绘画尺寸"
+OWN_SIZE_RADIO=1001 FIT_RADIO=1002 SCALE_RADIO=1003 FIT_WIDTH=1011 FIT_HEIGHT=1012
+SCALE_PERCENT=1013 OK_BUTTON=1
+
+# open_size_dialog: shows the preview and opens the drawing-size dialog from its right-button
+# menu, as a user does: the menu opens at the pointer, and Up from no selection is its last
+# item, "绘画尺寸…".
+open_size_dialog() {
+  if [ "$(probe checked "$MAIN" $PREVIEW_BOX)" != 1 ]; then
+    probe click "$MAIN" $PREVIEW_BOX || fail "no preview box"
+  fi
+  wait_for 10 preview_geometry >/dev/null || fail "the preview did not show"
+  eval "$(preview_geometry)"
+  local try
+  for try in 1 2 3; do
+    xdotool mousemove $((X + 20)) $((Y + 20)) click 3
+    sleep 0.5  # keys reach the menu only once it is up; the wait below is the check
+    xdotool key Up Return
+    probe wait "$SIZE_DIALOG" 5 >/dev/null && return 0
+  done
+  fail "the preview's menu opened no size dialog"
+}
+
 # start_quenlo [ARGS...]: starts Quenlo.exe (with ARGS on its command line, such as a
-# picture's path), checks the notice box and dismisses it with Enter; sets QUENLO_PID.
+# picture's path) with the main window's initial settings (with KEEP_SETTINGS=1: with those it
+# remembered), checks the notice box and dismisses it with Enter; sets QUENLO_PID.
 start_quenlo() {
+  [ "${KEEP_SETTINGS:-0}" = 1 ] || forget_quenlo_settings
   wine "$QUENLO" "$@" &
   QUENLO_PID=$!
   started_pids+=("$QUENLO_PID")

@@ -20,6 +20,9 @@ struct FakePictureHost : PictureLoadingHost {
   ScanOrder LoadingScanOrder() override { return order; }
   std::int32_t Threshold() override { return threshold; }
   std::int32_t DotRemovalStrength() override { return strength; }
+  DrawingSize ChosenDrawingSize() override { return drawingSize; }
+  void SetChosenDrawingSize(const DrawingSize& size) override { drawingSize = size; }
+  void ShowFirstPicture() override { ++firstPictures; }
   void RefreshStatus() override {
     ++refreshes;
     refreshedCount = points.size();
@@ -32,6 +35,8 @@ struct FakePictureHost : PictureLoadingHost {
   ScanOrder order = ScanOrder::kColumns;
   std::int32_t threshold = 150;
   std::int32_t strength = 0;
+  DrawingSize drawingSize;
+  int firstPictures = 0;
   int refreshes = 0;
   std::size_t refreshedCount = 0;
   std::vector<std::string> failures;  // the messages reported, in order

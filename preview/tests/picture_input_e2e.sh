@@ -49,6 +49,8 @@ chunk += struct.pack(">I", zlib.crc32(b"IHDR" + header) & 0xffffffff)
 open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk)
 PY
 
+PROBE_EXE=$probe
+source "$(dirname "$0")/../../tools/probe/drive.sh"  # forget_quenlo_settings; probe is ours
 winpath() { winepath -w "$1" 2>/dev/null; }
 probe() { timeout 90 wine "$probe" "$@" 2>/dev/null | tr -d '\r'; }
 
@@ -58,6 +60,7 @@ expected_points() {
 }
 
 start_quenlo() {
+  forget_quenlo_settings
   wine "$program" "$@" &
   pid=$!
   # The notice box of every start comes first; its OK (or closing it) lets start-up go on.
@@ -103,18 +106,6 @@ expect_failure() {
 
 # The main window's client area on the screen: X Y W H.
 main_client() { probe where "$caption"; }
-
-# The visible top-level X window of the program that has no name: the preview window.
-preview_geometry() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname 'quenlo.exe' 2>/dev/null); do
-    if [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ]; then
-      xdotool getwindowgeometry --shell "$id" | tr '\n' ' '
-      return 0
-    fi
-  done
-  return 1
-}
 
 # How many of the program's X windows are shown (the popup menu is one of them while open).
 visible_windows() { xdotool search --onlyvisible --classname 'quenlo.exe' 2>/dev/null | wc -l; }

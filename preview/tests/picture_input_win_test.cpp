@@ -177,6 +177,28 @@ TEST_F(PictureInputTest, NothingLoadsWhileAnotherOperationIsBusy) {
   EXPECT_EQ(host_.refreshes, 1);
 }
 
+TEST_F(PictureInputTest, ANewDrawingSizeReloadsThePictureShownLast) {
+  // Before any file: the first picture again, then the status.
+  input_.ChangeDrawingSize(ScaleSize(50));
+  EXPECT_EQ(host_.drawingSize, ScaleSize(50));
+  EXPECT_EQ(host_.firstPictures, 1);
+  EXPECT_EQ(host_.refreshes, 1);
+
+  SendMessageW(main_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring()})), 0);
+  EXPECT_EQ(host_.canvas.Width(), 2);  // 3 x 4 at half size
+  EXPECT_EQ(host_.canvas.Height(), 2);
+  input_.ChangeDrawingSize(FitSize(30, 30));
+  EXPECT_EQ(host_.canvas.Width(), 23);  // the dropped file again, fitted: 22.5 x 30
+  EXPECT_EQ(host_.canvas.Height(), 30);
+  EXPECT_EQ(host_.refreshes, 3);
+  input_.ChangeDrawingSize(FitSize(30, 30));  // the same size: nothing to do
+  EXPECT_EQ(host_.refreshes, 3);
+  input_.ChangeDrawingSize(DrawingSize());
+  EXPECT_EQ(host_.canvas.Width(), 3);
+  EXPECT_EQ(host_.points.size(), 5u);
+  EXPECT_EQ(host_.firstPictures, 1);
+}
+
 TEST_F(PictureInputTest, CommandLinePictureLoadsOnlyWhenNamed) {
   input_.LoadCommandLinePicture(L"\"C:\\Quenlo\\Quenlo.exe\"");
   EXPECT_EQ(host_.refreshes, 0);

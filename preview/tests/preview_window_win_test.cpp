@@ -19,7 +19,9 @@ namespace {
 struct RecordingObserver : PreviewWindowObserver {
   void OnPreviewToggled(bool visible) override { toggles.push_back(visible); }
   void OnPreviewFilesDropped(const std::wstring& text) override { drops.push_back(text); }
+  void OnPreviewDrawingSizeRequested() override { ++sizeRequests; }
   std::vector<bool> toggles;
+  int sizeRequests = 0;
   std::vector<std::wstring> drops;
 };
 
@@ -98,11 +100,11 @@ TEST_F(PreviewWindowTest, StartsHiddenCentredFramedWithoutTitleBar) {
 }
 
 TEST_F(PreviewWindowTest, MenuItemsInOrder) {
-  const wchar_t* expected[] = {L"图片居左上", L"图片居中",         L"缩放图片",         nullptr,
-                               L"恢复原大小", L"放大(或上滚鼠标)", L"缩小(或下滚鼠标)", nullptr,
-                               L"关闭"};
-  ASSERT_EQ(GetMenuItemCount(preview_.Menu()), 9);
-  for (int i = 0; i < 9; ++i) {
+  const wchar_t* expected[] = {
+      L"图片居左上",       L"图片居中", L"缩放图片", nullptr, L"恢复原大小", L"放大(或上滚鼠标)",
+      L"缩小(或下滚鼠标)", nullptr,     L"关闭",     nullptr, L"绘画尺寸…"};
+  ASSERT_EQ(GetMenuItemCount(preview_.Menu()), 11);
+  for (int i = 0; i < 11; ++i) {
     wchar_t text[64] = {};
     GetMenuStringW(preview_.Menu(), i, text, 64, MF_BYPOSITION);
     const UINT state = GetMenuState(preview_.Menu(), i, MF_BYPOSITION);
@@ -112,6 +114,12 @@ TEST_F(PreviewWindowTest, MenuItemsInOrder) {
       EXPECT_TRUE(state & MF_SEPARATOR) << i;
     }
   }
+}
+
+TEST_F(PreviewWindowTest, DrawingSizeItemAsksTheObserver) {
+  Command(PreviewWindow::kMenuDrawingSize);
+  EXPECT_EQ(observer_.sizeRequests, 1);
+  EXPECT_TRUE(observer_.toggles.empty());
 }
 
 TEST_F(PreviewWindowTest, WheelZoomsTwentyPixelsPerWholeNotch) {

@@ -38,6 +38,30 @@ enter_on_box() {
   return 1
 }
 
+# preview_geometry: the visible top-level X window of the program that has no name, the
+# preview window, as "X=.. Y=.. WIDTH=.. HEIGHT=.." (its client area) for eval; status 1
+# when it is not shown.
+preview_geometry() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname 'quenlo.exe' 2>/dev/null); do
+    if [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ]; then
+      xdotool getwindowgeometry --shell "$id" | tr '\n' ' '
+      return 0
+    fi
+  done
+  return 1
+}
+
+# forget_quenlo_settings: removes the settings file that Quenlo.exe writes when it closes
+# (%APPDATA%\Quenlo\settings.ini in the Wine prefix), so that the next start begins with the
+# main window's initial settings whatever an earlier test typed in.
+forget_quenlo_settings() {
+  local users="${WINEPREFIX:-$HOME/.wine}/drive_c/users"
+  [ -d "$users" ] || return 0
+  find "$users" -ipath '*/quenlo/settings.ini' -delete 2>/dev/null
+  return 0
+}
+
 # hold_pointer_at X Y: the cursor at screen position X,Y and the X pointer held there (see
 # hold_pointer.py) until release_pointer; sets HOLD_PID. The X pointer goes there first: Wine
 # takes the cursor back to the X pointer's position on some window events. Status 1 when the

@@ -16,6 +16,7 @@
 //   type WINDOW ID TEXT           sends TEXT to that control as typed characters (WM_CHAR)
 //   click WINDOW ID               clicks that button (check boxes toggle)
 //   checked WINDOW ID             prints 1 when that check box or radio button is ticked, else 0
+//   select WINDOW ID INDEX        selects item INDEX (from 0) of that drop-down list
 //   where WINDOW                  prints the client area's screen position and size, then the
 //                                 window's outer size and position:
 //                                 X Y W H OUTER_W OUTER_H OUTER_X OUTER_Y
@@ -148,6 +149,7 @@ int Usage() {
       "usage: quenlo-probe wait|close|gone|controls WINDOW [SECONDS]\n"
       "       quenlo-probe text WINDOW ID [SECONDS] | wait-text WINDOW ID PART [SECONDS]\n"
       "       quenlo-probe set-text|type WINDOW ID TEXT | click|checked WINDOW ID\n"
+      "       quenlo-probe select WINDOW ID INDEX\n"
       "       quenlo-probe where WINDOW | cursor X Y | hold-keys [SECONDS]\n",
       stderr);
   return 2;
@@ -175,14 +177,15 @@ int wmain(int argc, wchar_t** argv) {
     return PollFor(secondsAt(3), [&] { return FindByCaption(windowText) == nullptr; }) ? 0 : 1;
   }
   const bool takesId = command == L"text" || command == L"wait-text" || command == L"set-text" ||
-                       command == L"type" || command == L"click" || command == L"checked";
+                       command == L"type" || command == L"click" || command == L"checked" ||
+                       command == L"select";
   if (takesId && argc < 4) return Usage();
   double seconds = secondsAt(3);  // wait, close, controls
   if (command == L"where") seconds = 0;
   if (command == L"text") seconds = secondsAt(4);
   if (command == L"wait-text") seconds = secondsAt(5);
   if (command == L"set-text" || command == L"type" || command == L"click" ||
-      command == L"checked") {
+      command == L"checked" || command == L"select") {
     seconds = 10;
   }
   const HWND window = WaitForWindow(windowText, seconds);
@@ -242,6 +245,12 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"click") return PostMessageW(control, BM_CLICK, 0, 0) ? 0 : 1;
+  if (command == L"select") {
+    if (argc < 5) return Usage();
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(control, CB_SETCURSEL, _wtoi(argv[4]), 0, SMTO_ABORTIFHUNG, 5000, &result);
+    return static_cast<LRESULT>(result) == _wtoi(argv[4]) ? 0 : 1;
+  }
   if (command == L"checked") {
     DWORD_PTR state = 0;
     SendMessageTimeoutW(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
