@@ -24,11 +24,11 @@
 
 namespace quenlo {
 
-// The address space that picture loading may take at its peak, per pixel of the picture: 20
+// The address space that picture loading may take at its peak, per pixel of the picture: 23
 // bytes in the portable road for an all-black picture loaded over one of its size (measured
-// by imaging/bench/load_memory.cpp: decoded picture, canvas BMP, point mask, a point per
-// pixel, the previous picture), 7 for the main window's and the preview's copies, and room
-// for a copy of the original.
+// by imaging/bench/load_memory.cpp: decoded picture, canvas BMP, the original kept for a later
+// black and white, point mask, a point per pixel, the previous picture), 7 for the main
+// window's and the preview's copies, and 2 to spare.
 constexpr std::int64_t kPeakLoadBytesPerPixel = 32;
 // Largest picture (width x height) that the program accepts from a file: what fits in 2 GB at
 // that rate, half of what the large-address-aware 32-bit program has on a 64-bit Windows (the

@@ -9,7 +9,7 @@
 // coefficients libjpeg holds for the whole picture), of an all-black picture (every pixel a
 // point: the largest PointList) and an all-white one (no point); each loaded once into an
 // empty program state, and once more over the state the first load left (the previous
-// picture and its points stay whole until the new one is in place).
+// picture, its points and its kept original stay whole until the new one is in place).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,9 +81,11 @@ int main(int argc, char** argv) {
         if (child == 0) {
           quenlo::Canvas canvas(quenlo::kFormCanvasWidth, quenlo::kFormCanvasHeight);
           quenlo::PointList points;
+          quenlo::ConversionSource source;  // the original, kept as the main window keeps it
           const long long start = StatusKb("VmSize:");
           for (int load = 0; load < loads; ++load) {
-            quenlo::LoadPictureBytes(canvas, points, jpeg, 150, 0, quenlo::ScanOrder::kRows);
+            quenlo::TryLoadPictureBytes(canvas, points, jpeg, 150, 0, quenlo::ScanOrder::kRows,
+                                        quenlo::DrawingSize(), &source);
           }
           const long long peak = StatusKb("VmPeak:");
           std::printf("%-12s %-6s %-28s %6.1f  (points %zu)\n",
