@@ -20,16 +20,16 @@ measure() {  # $1: 1 with straight lines, 0 without
   wine "$sketchpad" --at 20,20 --size 300x300 --witness --log-times --log "Z:${log//\//\\}" &
   local canvas=$!
   pids+=($canvas)
-  probe wait "Quenlo Sketchpad" 60 >/dev/null
-  read -r x y _ < <(probe where "Quenlo Sketchpad")
+  probe wait "$SKETCHPAD_CAPTION" 60 >/dev/null
+  read -r x y _ < <(probe where "$SKETCHPAD_CAPTION")
   hold_pointer_at $((x + 25)) $((y + 30))
   pids+=($HOLD_PID)
-  focus_x_window "Quenlo Sketchpad"
+  focus_x_window "$SKETCHPAD_CAPTION"
   xdotool key F5
-  probe wait-text "$main" 102 "共画点数" 300 >/dev/null
+  probe wait-text "$MAIN" $LOG_BOX "共画点数" 300 >/dev/null
   release_pointer
-  wine "$probe_exe" text "$main" 102 >"$work/log-$1.txt" 2>/dev/null
-  probe close "Quenlo Sketchpad" 10 >/dev/null
+  wine "$probe_exe" text "$MAIN" $LOG_BOX >"$work/log-$1.txt" 2>/dev/null
+  probe close "$SKETCHPAD_CAPTION" 10 >/dev/null
   for _ in $(seq 100); do kill -0 $canvas 2>/dev/null || break; sleep 0.2; done
 
   local first last moves total plan_ms log_ms run_ms
@@ -46,10 +46,10 @@ measure() {  # $1: 1 with straight lines, 0 without
     printf "  planning %.2f ms = %.2f %% of the run; log %.1f ms = %.2f %% of the run\n",
       p, 100 * p / t, l, 100 * l / t
   }'
-  if [ "$1" = 1 ]; then probe click "$main" 501 >/dev/null; fi
+  if [ "$1" = 1 ]; then probe click "$MAIN" $STRAIGHT_LINES >/dev/null; fi
 }
 
 echo "drawing run under Wine at delay 1 (built-in picture, witness practice canvas)"
 measure 1
 measure 0
-probe close "$main" 10 >/dev/null
+probe close "$MAIN" 10 >/dev/null

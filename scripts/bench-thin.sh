@@ -33,14 +33,14 @@ for _ in $(seq "$repetitions"); do
   process_times+=($(($(now_ms) - start)))
 
   bench_start_quenlo "$photo_windows"
-  probe wait-text "$main" 102 "该图有${loaded}个黑点" 60 >/dev/null
-  probe wait-text "$main" 102 "该图有${thinned}个黑点" 600 >"$work/waiter.txt" &
+  probe wait-text "$MAIN" $LOG_BOX "该图有${loaded}个黑点" 60 >/dev/null
+  probe wait-text "$MAIN" $LOG_BOX "该图有${thinned}个黑点" 600 >"$work/waiter.txt" &
   waiter=$!
-  probe click "$main" 205 >/dev/null
+  probe click "$MAIN" "$(control_id kThinButton)" >/dev/null
   start=$(now_ms)
   wait "$waiter"
   window_times+=($(($(now_ms) - start)))
-  probe close "$main" 10 >/dev/null
+  probe close "$MAIN" 10 >/dev/null
   wait "$QUENLO_PID" 2>/dev/null || true
 done
 

@@ -5,8 +5,8 @@
 # preset) and runs the calling script again under scripts/headless.sh as
 # `SCRIPT --measure BUILD_DIR [EXTRA]`. Sourced from that second run, it sets bench_build,
 # bench_extra, the programs' paths (quenlo, sketchpad, probe_exe, cli, replay), a work folder
-# `work`, `main` (the main window's caption) and `pids` (killed on exit), and sources
-# tools/probe/drive.sh.
+# `work` and `pids` (killed on exit), and sources tools/probe/drive.sh, which gives the
+# captions and control ids (tools/probe/captions_and_ids.sh).
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 bench_arguments=()
@@ -31,7 +31,6 @@ probe_exe=$bench_build/tools/probe/quenlo-probe.exe
 cli=$bench_build/tools/cli/quenlo-cli.exe
 replay=$bench_build/app/quenlo-log-replay.exe
 work=$(mktemp -d /tmp/quenlo-bench.XXXXXX)
-main="Quenlo - 支持拖入图片"
 pids=()
 bench_cleanup() {
   local pid
@@ -49,7 +48,7 @@ bench_start_quenlo() {
   wine "$quenlo" "$@" &
   QUENLO_PID=$!
   pids+=($QUENLO_PID)
-  probe wait "信息：" 60 >/dev/null
-  enter_on_box "本软件用于学习请勿拿去非法售卖。"
-  probe wait-text "$main" 102 "键停止" 30 >/dev/null
+  probe wait "$BOX" 60 >/dev/null
+  enter_on_box "$NOTICE"
+  probe wait-text "$MAIN" $LOG_BOX "键停止" 30 >/dev/null
 }

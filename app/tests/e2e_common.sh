@@ -11,11 +11,6 @@ PYTHON=/usr/bin/python3
 PROBE_EXE=$PROBE
 source "$TESTS_DIR/../../tools/probe/drive.sh"
 WORK=$(mktemp -d /tmp/quenlo-e2e.XXXXXX)
-MAIN="Quenlo - 支持拖入图片"
-BOX="信息："
-NOTICE="本软件用于学习请勿拿去非法售卖。"
-# Control ids of the main window (app/main_window_win.h).
-LOG_BOX=102 DELAY_BOX=103 STRAIGHT_LINES=501 PREVIEW_BOX=502 MESSAGE_TEXT=65535
 
 started_pids=()
 cleanup() {
@@ -34,9 +29,9 @@ fail() {
     echo "practice canvas log (last lines):"
     tail -n 5 "$SKETCH_LOG"
   fi
-  if probe wait "Quenlo - " 0 >/dev/null; then
+  if probe wait "$MAIN" 0 >/dev/null; then
     echo "log box (last lines):"
-    probe text "Quenlo - " $LOG_BOX 2 | tail -n 5
+    probe text "$MAIN" $LOG_BOX 2 | tail -n 5
   fi
   exit 1
 }
@@ -55,11 +50,6 @@ wait_for() {
     sleep 0.2
   done
 }
-
-# The drawing-size dialog (preview/drawing_size_dialog_win.h).
-SIZE_DIALOG="绘画尺寸"
-OWN_SIZE_RADIO=1001 FIT_RADIO=1002 SCALE_RADIO=1003 FIT_WIDTH=1011 FIT_HEIGHT=1012
-SCALE_PERCENT=1013 OK_BUTTON=1
 
 # open_size_dialog: shows the preview and opens the drawing-size dialog from its right-button
 # menu, as a user does: the menu opens at the pointer, and Up from no selection is its last
@@ -128,7 +118,7 @@ start_sketchpad() {
     --log "$(windows_path "$SKETCH_LOG")" &
   SKETCH_PID=$!
   started_pids+=("$SKETCH_PID")
-  probe wait "Quenlo Sketchpad" 60 >/dev/null || fail "the practice canvas did not appear"
+  probe wait "$SKETCHPAD_CAPTION" 60 >/dev/null || fail "the practice canvas did not appear"
 }
 
 # The drawing area's screen position as the practice canvas last logged it: "X Y".
@@ -136,7 +126,7 @@ sketch_origin() { awk '$1 == "area" {x = $2; y = $3} END {print x, y}' "$SKETCH_
 
 # close_sketchpad: closes the practice canvas, which saves its drawing.
 close_sketchpad() {
-  probe close "Quenlo Sketchpad" 10 >/dev/null || fail "practice canvas not found"
+  probe close "$SKETCHPAD_CAPTION" 10 >/dev/null || fail "practice canvas not found"
   wait_exit "$SKETCH_PID" 30
   [ "$EXIT_CODE" = 0 ] || fail "practice canvas did not end well ($EXIT_CODE)"
   [ -s "$SKETCH_BMP" ] || fail "practice canvas saved no drawing"
@@ -150,7 +140,7 @@ start_at() {
 }
 
 # log_has PIECE: the main window's log box contains PIECE.
-log_has() { probe text "Quenlo - " $LOG_BOX 2 | grep -qF -- "$1"; }
+log_has() { probe text "$MAIN" $LOG_BOX 2 | grep -qF -- "$1"; }
 
 # Counts of presses and releases that the practice canvas logged.
 presses() { grep -c '^down ' "$SKETCH_LOG"; }
@@ -164,7 +154,7 @@ draw_once() {
   read -r area_x area_y < <(sketch_origin)
   local start_x=$((area_x + 25)) start_y=$((area_y + 30))
   start_at $start_x $start_y
-  focus_x_window "Quenlo Sketchpad"
+  focus_x_window "$SKETCHPAD_CAPTION"
   xdotool key F5
   wait_for 20 log_has "开始作画" || fail "$1: F5 started no run"
   wait_for 120 log_has "共画点数" || fail "$1: the run did not end"

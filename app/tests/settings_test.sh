@@ -3,7 +3,9 @@
 # closed and started again, and the first picture is then made with them; a damaged settings
 # file gives the initial settings without stopping the start.
 source "$(dirname "$0")/e2e_common.sh"
-CONNECT_BOX=101 NEAREST_BOX=104 THRESHOLD_BOX=105 STRENGTH_BOX=106 ORDER_LIST=401 ROWS_RADIO=601
+CONNECT_BOX=$(control_id kConnectOffsetBox) NEAREST_BOX=$(control_id kNearestOffsetBox)
+THRESHOLD_BOX=$(control_id kThresholdBox) STRENGTH_BOX=$(control_id kStrengthBox)
+ORDER_LIST=$(control_id kOrderList) ROWS_RADIO=$(control_id kRowsRadio)
 
 # expect_box ID TEXT: the main window's control ID shows TEXT.
 expect_box() {

@@ -15,28 +15,30 @@ wait_for 10 log_has "键停止" || fail "no status text"
 status=$(wine "$PROBE" text "$MAIN" $LOG_BOX 2>/dev/null)  # carriage returns kept
 [ "$status" = "$expected" ] || fail "status text: $(printf '%q' "$status")"
 
-# Initial states: id, expected text or tick.
+# Initial states: control, expected text or tick.
 controls=$(probe controls "$MAIN")
 control() { awk -F'\t' -v id="$1" '$1 == id {print $3 "\t" $4}' <<<"$controls"; }
-for row in "101	enabled	1" "103	enabled	1" "104	enabled	40" "105	enabled	150" \
-           "106	enabled	0" "401	enabled	近+顺" "206	disabled	随机点" "201	enabled	絵を広げる"; do
-  id=${row%%	*}
-  [ "$(control "$id")" = "${row#*	}" ] || fail "control $id: '$(control "$id")', expected '${row#*	}'"
+for row in "kConnectOffsetBox	enabled	1" "kDelayBox	enabled	1" "kNearestOffsetBox	enabled	40" \
+           "kThresholdBox	enabled	150" "kStrengthBox	enabled	0" "kOrderList	enabled	近+顺" \
+           "kRandomPointsButton	disabled	随机点" "kOpenPaintButton	enabled	絵を広げる"; do
+  name=${row%%	*} id=$(control_id "$name")
+  [ "$(control "$id")" = "${row#*	}" ] || fail "$name: '$(control "$id")', expected '${row#*	}'"
 done
-for row in "501 1" "502 0" "601 0" "602 1"; do
-  [ "$(probe checked "$MAIN" ${row% *})" = "${row#* }" ] || fail "tick of control ${row% *}"
+for row in "kStraightLinesBox 1" "kPreviewBox 0" "kRowsRadio 0" "kColumnsRadio 1"; do
+  [ "$(probe checked "$MAIN" "$(control_id ${row% *})")" = "${row#* }" ] || fail "tick of ${row% *}"
 done
 
 # Number boxes take digits and "-" only, up to their length limits.
-for row in "105 a1-2b34 1-2" "101 x-7y9 -7" "104 12345-6 12345-6"; do
-  read -r id typed kept <<<"$row"
-  probe set-text "$MAIN" "$id" "" || fail "control $id not cleared"
-  probe type "$MAIN" "$id" "$typed" || fail "control $id not typed into"
-  [ "$(probe text "$MAIN" "$id")" = "$kept" ] || fail "control $id kept '$(probe text "$MAIN" "$id")'"
+for row in "kThresholdBox a1-2b34 1-2" "kConnectOffsetBox x-7y9 -7" "kNearestOffsetBox 12345-6 12345-6"; do
+  read -r name typed kept <<<"$row"
+  id=$(control_id "$name")
+  probe set-text "$MAIN" "$id" "" || fail "$name not cleared"
+  probe type "$MAIN" "$id" "$typed" || fail "$name not typed into"
+  [ "$(probe text "$MAIN" "$id")" = "$kept" ] || fail "$name kept '$(probe text "$MAIN" "$id")'"
 done
 
 # Wine has no paint program: "絵を広げる" says so instead of doing nothing.
-probe click "$MAIN" 201 >/dev/null
+probe click "$MAIN" "$(control_id kOpenPaintButton)" >/dev/null
 probe wait-text "$BOX" $MESSAGE_TEXT "无法启动画图程序" 20 >/dev/null ||
   fail "no message box when the paint program cannot be started"
 dismiss_box "$(probe text "$BOX" $MESSAGE_TEXT 5)"

@@ -15,7 +15,7 @@ probe click "$MAIN" $STRAIGHT_LINES || fail "no straight-line box"
 start_sketchpad 20 20 300 300
 read -r area_x area_y < <(sketch_origin)
 start_at $((area_x + 25)) $((area_y + 30))
-focus_x_window "Quenlo Sketchpad"
+focus_x_window "$SKETCHPAD_CAPTION"
 xdotool key F5
 wait_for 60 log_has "3:(" || fail "the run did not reach its third stroke"
 xdotool key F5
@@ -39,7 +39,7 @@ start_sketchpad 20 20 300 300
 read -r area_x area_y < <(sketch_origin)
 start_at $((area_x + 25)) $((area_y + 30))
 probe set-text "$MAIN" $LOG_BOX "" || fail "log box not cleared"  # no old stroke texts
-focus_x_window "Quenlo Sketchpad"
+focus_x_window "$SKETCHPAD_CAPTION"
 xdotool key F5
 wait_for 60 log_has "3:(" || fail "the second run did not reach its third stroke"
 probe close "$MAIN" 5 >/dev/null || fail "main window not found"

@@ -15,8 +15,7 @@
 # loaded picture in the centred view is saved there.
 set -u
 program=$1 probe=$2 cli=$3 dropfiles=$4 work=$5
-caption="Quenlo - 支持拖入图片"
-kLogBox=102 kLoadButton=202 kPreviewBox=502 kThresholdBox=105 kBlackWhiteButton=203
+source "$(dirname "$0")/../../tools/probe/captions_and_ids.sh"
 
 fail() { echo "FAIL: $*"; status=1; }
 status=0
@@ -64,12 +63,12 @@ start_quenlo() {
   wine "$program" "$@" &
   pid=$!
   # The notice box of every start comes first; its OK (or closing it) lets start-up go on.
-  probe close "信息：" 60 >/dev/null || { fail "no notice box"; return 1; }
-  probe wait-text "$caption" $kLogBox "个黑点" 60 >/dev/null || { fail "no status text"; return 1; }
+  probe close "$BOX" 60 >/dev/null || { fail "no notice box"; return 1; }
+  probe wait-text "$MAIN" $LOG_BOX "个黑点" 60 >/dev/null || { fail "no status text"; return 1; }
 }
 
 stop_quenlo() {
-  probe close "$caption" 10 >/dev/null
+  probe close "$MAIN" 10 >/dev/null
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then fail "Quenlo.exe did not end"; kill "$pid"; fi
   wait "$pid"; local code=$?
@@ -79,10 +78,10 @@ stop_quenlo() {
 # Waits until the status text counts `count` points; reports the text otherwise.
 expect_count() {
   local what=$1 count=$2
-  if probe wait-text "$caption" $kLogBox "该图有${count}个黑点" 20 >/dev/null; then
+  if probe wait-text "$MAIN" $LOG_BOX "该图有${count}个黑点" 20 >/dev/null; then
     echo "ok: $what: $count points"
   else
-    fail "$what: expected $count points, status text: $(probe text "$caption" $kLogBox | head -2 | tr '\n' ' ')"
+    fail "$what: expected $count points, status text: $(probe text "$MAIN" $LOG_BOX | head -2 | tr '\n' ' ')"
   fi
   kill -0 "$pid" 2>/dev/null || fail "$what: Quenlo.exe is gone"
 }
@@ -90,22 +89,22 @@ expect_count() {
 # expect_failure WHAT REASON FILE: a message box names FILE and REASON; it is closed.
 expect_failure() {
   local what=$1 reason=$2 file=$3 text
-  if ! probe wait "信息：" 20 >/dev/null; then
+  if ! probe wait "$BOX" 20 >/dev/null; then
     fail "$what: no message box"
     return
   fi
-  text=$(probe text "信息：" 65535 5)
+  text=$(probe text "$BOX" 65535 5)
   if [[ "$text" == *"$reason"* && "$text" == *"$(winpath "$file")"* ]]; then
     echo "ok: $what: message names the file and '$reason'"
   else
     fail "$what: message '$text'"
   fi
-  probe close "信息：" 10 >/dev/null
-  probe gone "信息：" 10 >/dev/null || fail "$what: the message box stayed"
+  probe close "$BOX" 10 >/dev/null
+  probe gone "$BOX" 10 >/dev/null || fail "$what: the message box stayed"
 }
 
 # The main window's client area on the screen: X Y W H.
-main_client() { probe where "$caption"; }
+main_client() { probe where "$MAIN"; }
 
 # How many of the program's X windows are shown (the popup menu is one of them while open).
 visible_windows() { xdotool search --onlyvisible --classname 'quenlo.exe' 2>/dev/null | wc -l; }
@@ -118,7 +117,7 @@ drop_on_main() {  # at an offset into the main window's client area
 
 load_with_dialog() {
   local file=$1
-  probe click "$caption" $kLoadButton >/dev/null
+  probe click "$MAIN" $LOAD_BUTTON >/dev/null
   local dialog=
   for _ in $(seq 100); do
     dialog=$(xdotool search --onlyvisible --name '^(Open|打开)$' 2>/dev/null | head -1)
@@ -153,7 +152,7 @@ expect_count "two files dropped at once: the picture stays" "$n_cross"
 drop_on_main 20 20 "$bar"
 expect_count "drop, BMP" "$n_bar"
 
-probe click "$caption" $kPreviewBox >/dev/null
+probe click "$MAIN" $PREVIEW_BOX >/dev/null
 for _ in $(seq 50); do preview_geometry >/dev/null && break; sleep 0.2; done
 if geometry=$(preview_geometry); then
   eval "$geometry"  # X Y WIDTH HEIGHT of the preview's X window (its client area)
@@ -199,9 +198,9 @@ if geometry=$(preview_geometry); then
   xdotool key Escape
   for _ in $(seq 50); do preview_geometry >/dev/null || break; sleep 0.1; done
   preview_geometry >/dev/null && fail "Esc left the preview shown"
-  [ "$(probe checked "$caption" $kPreviewBox)" = 0 ] && echo "ok: Esc unticked the box" ||
+  [ "$(probe checked "$MAIN" $PREVIEW_BOX)" = 0 ] && echo "ok: Esc unticked the box" ||
     fail "Esc left the box ticked"
-  probe click "$caption" $kPreviewBox >/dev/null
+  probe click "$MAIN" $PREVIEW_BOX >/dev/null
   for _ in $(seq 50); do preview_geometry >/dev/null && break; sleep 0.1; done
   eval "$(preview_geometry)"
   [ "$X $Y" = "$place" ] && echo "ok: shown again at $place" || fail "shown again at $X $Y, not $place"
@@ -252,11 +251,11 @@ expect_count "command line, JPEG in a Chinese folder" "$n_cat"
 n_cat_60=$(timeout 60 wine "$cli" process "$(winpath "$cat")" --threshold 60 2>/dev/null |
   tr -d '\r' | head -1 | cut -d' ' -f3)
 [ "${n_cat_60:-$n_cat}" != "$n_cat" ] || fail "threshold 60 should change the count of 猫.jpg"
-probe set-text "$caption" $kThresholdBox 60 >/dev/null
-probe click "$caption" $kBlackWhiteButton >/dev/null
+probe set-text "$MAIN" "$(control_id kThresholdBox)" 60 >/dev/null
+probe click "$MAIN" "$(control_id kBlackWhiteButton)" >/dev/null
 expect_count "黑白 at threshold 60" "$n_cat_60"
-probe set-text "$caption" $kThresholdBox 150 >/dev/null
-probe click "$caption" $kBlackWhiteButton >/dev/null
+probe set-text "$MAIN" "$(control_id kThresholdBox)" 150 >/dev/null
+probe click "$MAIN" "$(control_id kBlackWhiteButton)" >/dev/null
 expect_count "黑白 back at threshold 150" "$n_cat"
 stop_quenlo
 

@@ -2,6 +2,8 @@
 # tests, the headless demo and the drawing benchmark. Source it after setting PROBE_EXE (the
 # path of quenlo-probe.exe); needs xdotool and a display.
 DRIVE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# MAIN, SKETCHPAD_CAPTION, BOX, NOTICE, LOG_BOX, ...: the captions and control ids.
+source "$DRIVE_DIR/captions_and_ids.sh"
 
 # probe ARGS...: quenlo-probe's output without Wine's carriage returns; its exit status.
 probe() {
@@ -21,17 +23,17 @@ focus_x_window() {
   return 0
 }
 
-# enter_on_box TEXT: presses Enter on the message box "信息：" that shows TEXT until it is
+# enter_on_box TEXT: presses Enter on the message box ($BOX) that shows TEXT until it is
 # gone (the first press may come before the box has the focus). Another box may follow it.
 # Status 1 when it stays.
 enter_on_box() {
   local try
   for try in 1 2 3 4 5; do
-    focus_x_window "信息："
+    focus_x_window "$BOX"
     xdotool key Return
     local end=$((SECONDS + 3))
     while [ $SECONDS -lt $end ]; do
-      [ "$(probe text "信息：" 65535 0)" != "$1" ] && return 0
+      [ "$(probe text "$BOX" $MESSAGE_TEXT 0)" != "$1" ] && return 0
       sleep 0.2
     done
   done

@@ -15,7 +15,6 @@ PROBE_EXE=$probe_exe
 source "$here/../probe/drive.sh"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-main="Quenlo - 支持拖入图片"
 pids=()
 cleanup() {
   local pid
@@ -47,26 +46,26 @@ bmp=$out/sketchpad-drawing.bmp
 wine "$sketchpad" --at 24,60 --size 300x300 --witness --save "Z:${bmp//\//\\}" &
 canvas=$!
 pids+=($canvas)
-probe wait "Quenlo Sketchpad" 60 >/dev/null || fail "the practice canvas did not appear"
+probe wait "$SKETCHPAD_CAPTION" 60 >/dev/null || fail "the practice canvas did not appear"
 wine "$quenlo" &
 pids+=($!)
-probe wait "信息：" 60 >/dev/null || fail "the notice box did not appear"
-enter_on_box "本软件用于学习请勿拿去非法售卖。" || fail "the notice box stayed"
-probe wait-text "$main" 102 "键停止" 30 >/dev/null || fail "no status text"
+probe wait "$BOX" 60 >/dev/null || fail "the notice box did not appear"
+enter_on_box "$NOTICE" || fail "the notice box stayed"
+probe wait-text "$MAIN" $LOG_BOX "键停止" 30 >/dev/null || fail "no status text"
 sleep 0.5  # let the controls finish painting
-shot "$out/quenlo-main-window.png" "$main"
+shot "$out/quenlo-main-window.png" "$MAIN"
 
 # The cursor where the picture's top-left corner goes; the X pointer held meanwhile.
-read -r area_x area_y _ < <(probe where "Quenlo Sketchpad")
+read -r area_x area_y _ < <(probe where "$SKETCHPAD_CAPTION")
 hold_pointer_at $((area_x + 80)) $((area_y + 70)) || fail "could not hold the X pointer"
 pids+=($HOLD_PID)
-focus_x_window "Quenlo Sketchpad"
+focus_x_window "$SKETCHPAD_CAPTION"
 xdotool key F5
-probe wait-text "$main" 102 "共画点数" 120 >/dev/null || fail "the drawing did not finish"
+probe wait-text "$MAIN" $LOG_BOX "共画点数" 120 >/dev/null || fail "the drawing did not finish"
 release_pointer
 sleep 0.5
-shot "$out/quenlo-drawing.png" "Quenlo Sketchpad" "$main"
-probe close "$main" 10 >/dev/null
-probe close "Quenlo Sketchpad" 10 >/dev/null
+shot "$out/quenlo-drawing.png" "$SKETCHPAD_CAPTION" "$MAIN"
+probe close "$MAIN" 10 >/dev/null
+probe close "$SKETCHPAD_CAPTION" 10 >/dev/null
 for _ in $(seq 100); do kill -0 $canvas 2>/dev/null || break; sleep 0.2; done  # it saves on close
 echo "$out/quenlo-drawing.png"
