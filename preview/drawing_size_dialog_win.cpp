@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/win/window_procedure.h"
+
 namespace quenlo {
 namespace {
 
@@ -38,12 +40,6 @@ const DialogControl kControls[] = {
     {IDCANCEL, Kind::kCancelButton, L"取消", 174, 150, 76, 24},
 };
 
-struct DialogState {
-  DrawingSize size;
-  bool done = false;
-  bool confirmed = false;
-};
-
 std::string BoxText(HWND dialog, int id) {
   wchar_t text[16] = {};
   GetDlgItemTextW(dialog, id, text, 16);
@@ -74,41 +70,43 @@ void ShowChoice(HWND dialog, const DrawingSize& size) {
   CheckRadioButton(dialog, kOwnSizeRadio, kScaleRadio, ticked);
 }
 
-LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
-  switch (message) {
-    case DM_GETDEFID:
-      return MAKELRESULT(IDOK, DC_HASDEFID);
-    case WM_COMMAND:
-      if (!state) break;
-      if (LOWORD(wParam) == IDOK) {
-        DrawingSize chosen;
-        if (!ReadChoice(dialog, chosen)) {
-          MessageBeep(MB_ICONWARNING);
-          return 0;
+// What the dialog's loop waits for, and the window's messages.
+struct DialogState {
+  DrawingSize size;
+  bool done = false;
+  bool confirmed = false;
+
+  // From WindowProcedure.
+  LRESULT HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+      case DM_GETDEFID:
+        return MAKELRESULT(IDOK, DC_HASDEFID);
+      case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+          DrawingSize chosen;
+          if (!ReadChoice(dialog, chosen)) {
+            MessageBeep(MB_ICONWARNING);
+            return 0;
+          }
+          size = chosen;
+          confirmed = true;
+          done = true;
+        } else if (LOWORD(wParam) == IDCANCEL) {
+          done = true;
+        } else if (HIWORD(wParam) == EN_SETFOCUS) {
+          // Typing into a choice's box chooses it.
+          const int id = LOWORD(wParam);
+          const int radio = id == kScalePercentBox ? kScaleRadio : kFitRadio;
+          CheckRadioButton(dialog, kOwnSizeRadio, kScaleRadio, radio);
         }
-        state->size = chosen;
-        state->confirmed = true;
-        state->done = true;
-      } else if (LOWORD(wParam) == IDCANCEL) {
-        state->done = true;
-      } else if (HIWORD(wParam) == EN_SETFOCUS) {
-        // Typing into a choice's box chooses it.
-        const int id = LOWORD(wParam);
-        const int radio = id == kScalePercentBox ? kScaleRadio : kFitRadio;
-        CheckRadioButton(dialog, kOwnSizeRadio, kScaleRadio, radio);
-      }
-      return 0;
-    case WM_CLOSE:
-      if (state) state->done = true;
-      return 0;
+        return 0;
+      case WM_CLOSE:
+        done = true;
+        return 0;
+    }
+    return DefWindowProcW(dialog, message, wParam, lParam);
   }
-  return DefWindowProcW(dialog, message, wParam, lParam);
-}
+};
 
 void CreateControls(HWND dialog, HFONT font) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -153,7 +151,7 @@ bool ChooseDrawingSize(HWND owner, HFONT font, DrawingSize& size) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DialogProc;
+  windowClass.lpfnWndProc = &WindowProcedure<DialogState>;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
