@@ -59,8 +59,9 @@ struct ControlLayout {
   bool firstOfGroup = false;
 };
 
-// In creation order: the group boxes come after the controls they frame so that they are
-// painted beneath them.
+// In creation order, which is also the order of Tab: reading order, the first group's column
+// (with "显示预览" below it) before the second's. The group boxes come after the controls they
+// frame so that they are painted beneath them.
 const ControlLayout kLayout[] = {
     {kLogBox, Kind::kLogBox, L"", 0, 0, 0, 192, 312},
     {kOpenPaintButton, Kind::kButton, L"絵を広げる", 0, 205, 8, 64, 32},
@@ -73,6 +74,7 @@ const ControlLayout kLayout[] = {
     {kDelayLabel, Kind::kLabel, L"延时(纳秒)", kProcessGroup, 9, 146, 64, 16},
     {kDelayBox, Kind::kNumberBox, L"1", kProcessGroup, 8, 166, 59, 16},
     {kStraightLinesBox, Kind::kCheckBox, L"直线优化", kProcessGroup, 6, 189, 70, 24, 0, true},
+    {kPreviewBox, Kind::kCheckBox, L"显示预览", 0, 203, 280, 80, 24},
     {kRowsRadio, Kind::kRadioButton, L"上下", kRoadmapGroup, 13, 24, 56, 24, 0, false, true},
     {kColumnsRadio, Kind::kRadioButton, L"左右", kRoadmapGroup, 13, 48, 59, 24, 0, true},
     {kThresholdLabel, Kind::kLabel, L"黑白阈值", kRoadmapGroup, 12, 79, 56, 16},
@@ -84,7 +86,6 @@ const ControlLayout kLayout[] = {
     {kThinButton, Kind::kButton, L"细化", kRoadmapGroup, 11, 227, 60, 30},
     {kProcessGroup, Kind::kGroup, L"プロセスの設定", 0, 198, 49, 80, 221},
     {kRoadmapGroup, Kind::kGroup, L"ロードマップの設定", 0, 288, 48, 80, 264},
-    {kPreviewBox, Kind::kCheckBox, L"显示预览", 0, 203, 280, 80, 24},
     {kRandomPointsButton, Kind::kDisabledButton, L"随机点", 0, 204, 324, 64, 24},
     {kIllustration, Kind::kIllustration, L"", 0, 371, 2, 200, 304},
     {kCanvasBox, Kind::kCanvas, L"", 0, 680, 144, 288, 288},
@@ -175,7 +176,9 @@ std::string MainWindow::ControlText(int id) const {
   return Utf8FromWide(WindowTextOf(Control(id)));
 }
 
-std::int32_t MainWindow::ReadNumber(int id) const { return ReadWholeNumberLeniently(ControlText(id)); }
+std::int32_t MainWindow::ReadNumber(int id) const {
+  return ReadWholeNumberLeniently(ControlText(id));
+}
 
 bool MainWindow::IsTicked(int id) const {
   const HWND control = Control(id);
@@ -321,6 +324,11 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       const bool drawing = drawingRun_ && drawingRun_->RunInProgress();
       return hit == HTCLIENT && !drawing ? HTCAPTION : hit;
     }
+    case WM_NEXTDLGCTL:
+      // Tab and Shift+Tab (the keyboard navigation's dialog keys ask the window itself).
+      MoveFocus(LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                               : GetNextDlgTabItem(window_, GetFocus(), wParam != 0));
+      return 0;
     case WM_SETCURSOR:
       // The wait cursor over the window and its controls while a thinning works (the controls
       // ask their parent first).
@@ -371,6 +379,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
+      SetKeyboardNavigationWindow(nullptr);
       window_ = nullptr;
       break;
   }
@@ -459,6 +468,9 @@ void MainWindow::CreateControls() {
         continue;
       }
     }
+    // Every stop of Tab starts a group of its own, so that the arrow keys stay within the two
+    // radio buttons; Tab follows this table's order.
+    if (style & WS_TABSTOP) style |= WS_GROUP;
     const HWND control = CreateWindowExW(extendedStyle, windowClass, layout.text, style, 0, 0, 0, 0,
                                          window_, menuId, instance, nullptr);
     if (!control) continue;
@@ -479,7 +491,18 @@ void MainWindow::CreateControls() {
   illustration_ = DecodeIllustration();
   illustrationBox_.Show(illustration_);
   canvasBox_.Show(canvas_.Picture());
+  settingTips_.Create(window_);
   ApplyLayout(dpi_);
+  SetKeyboardNavigationWindow(window_);
+}
+
+void MainWindow::MoveFocus(HWND control) {
+  if (!control || !IsChild(window_, control)) return;
+  SetFocus(control);
+  // As in a dialog: a box reached by Tab has its whole text selected, to be typed over.
+  if (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessageW(control, EM_SETSEL, 0, -1);
+  }
 }
 
 void MainWindow::ApplyLayout(int dpi) {
@@ -507,6 +530,7 @@ void MainWindow::ApplyLayout(int dpi) {
                  height, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
   }
+  settingTips_.SetFont(font.Get(), dpi);
   // The controls now use the new font; the old one can go.
   font_ = std::move(font);
 }

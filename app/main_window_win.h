@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/picture_box_win.h"
+#include "app/setting_tips_win.h"
 #include "base/win/handles.h"
 #include "drawing/drawing_run.h"
 #include "imaging/canvas.h"
@@ -147,6 +148,8 @@ class MainWindow : public PictureLoadingHost {
 
   void CreateControls();
   void ApplyLayout(int dpi);
+  // The keyboard focus to one of the window's controls, as a dialog gives it on Tab.
+  void MoveFocus(HWND control);
   void OnCommand(int id, int notification);
   void OnClosing();
 
@@ -154,6 +157,7 @@ class MainWindow : public PictureLoadingHost {
   HWND window_ = nullptr;
   int dpi_ = 96;
   FontHandle font_;
+  SettingTips settingTips_;
   Canvas canvas_;
   ConversionSource conversion_;  // what the canvas's black and white was made from
   PictureBox illustrationBox_;

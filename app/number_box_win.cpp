@@ -33,6 +33,14 @@ LRESULT CALLBACK NumberBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
       if (character >= L' ' && !IsNumberCharacter(character)) return 0;
       break;
     }
+    case WM_GETDLGCODE:
+      // Enter stays in the box (where it does nothing) instead of going to the window's
+      // dialog keys, which would press a default button the window does not have.
+      if (lParam != 0 && reinterpret_cast<const MSG*>(lParam)->message == WM_KEYDOWN &&
+          reinterpret_cast<const MSG*>(lParam)->wParam == VK_RETURN) {
+        return DefSubclassProc(edit, message, wParam, lParam) | DLGC_WANTALLKEYS;
+      }
+      break;
     case WM_PASTE: {
       const std::wstring kept = NumberCharacters(ClipboardText(edit));
       SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));

@@ -38,7 +38,21 @@ void PrecisionTimer::Wait(std::int64_t microseconds) {
   }
 }
 
+namespace {
+
+HWND gKeyboardNavigationWindow = nullptr;
+
+}  // namespace
+
+void SetKeyboardNavigationWindow(HWND window) { gKeyboardNavigationWindow = window; }
+
 void DispatchAsMainLoop(const MSG& message) {
+  // Only keys: IsDialogMessage would also dispatch every other message of the window itself.
+  if (gKeyboardNavigationWindow && message.message >= WM_KEYFIRST &&
+      message.message <= WM_KEYLAST &&
+      IsDialogMessageW(gKeyboardNavigationWindow, const_cast<MSG*>(&message))) {
+    return;
+  }
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }

@@ -41,8 +41,14 @@ class PrecisionTimer {
   KernelHandle timer_;
 };
 
-// Takes one message and dispatches it the way the main loop does (translate, then dispatch).
+// Takes one message and dispatches it the way the main loop does (translate, then dispatch);
+// keys for the keyboard navigation window go through its dialog keys first.
 void DispatchAsMainLoop(const MSG& message);
+
+// The window whose controls Tab, Shift+Tab and the arrow keys move between, as in a dialog
+// (IsDialogMessage); null for none. Every loop that dispatches as the main loop does, the
+// pauses of a drawing run included, honours it.
+void SetKeyboardNavigationWindow(HWND window);
 
 // Dispatches every pending message until the queue is empty or WM_QUIT is at its head.
 void PumpPendingMessages();

@@ -20,6 +20,8 @@
 //   where WINDOW                  prints the client area's screen position and size, then the
 //                                 window's outer size and position:
 //                                 X Y W H OUTER_W OUTER_H OUTER_X OUTER_Y
+//   focus WINDOW                  prints the control id of the window's child that has the
+//                                 keyboard focus (0 when the focus is elsewhere)
 //   cursor X Y                    puts the mouse cursor at screen position X,Y
 //   hold-keys [SECONDS]           registers F5, Home, End, PageUp and PageDown as hotkeys of a
 //                                 hidden window "quenlo-probe hotkeys", prints how many it got,
@@ -150,7 +152,7 @@ int Usage() {
       "       quenlo-probe text WINDOW ID [SECONDS] | wait-text WINDOW ID PART [SECONDS]\n"
       "       quenlo-probe set-text|type WINDOW ID TEXT | click|checked WINDOW ID\n"
       "       quenlo-probe select WINDOW ID INDEX\n"
-      "       quenlo-probe where WINDOW | cursor X Y | hold-keys [SECONDS]\n",
+      "       quenlo-probe where|focus WINDOW | cursor X Y | hold-keys [SECONDS]\n",
       stderr);
   return 2;
 }
@@ -198,6 +200,14 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"controls") {
     EnumChildWindows(window, PrintChild, 0);
+    return 0;
+  }
+  if (command == L"focus") {
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    const bool known = GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+    const HWND focus = known ? thread.hwndFocus : nullptr;
+    std::printf("%d\n", focus && IsChild(window, focus) ? GetDlgCtrlID(focus) : 0);
     return 0;
   }
   if (command == L"where") {
