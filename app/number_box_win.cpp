@@ -41,11 +41,15 @@ LRESULT CALLBACK NumberBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         return DefSubclassProc(edit, message, wParam, lParam) | DLGC_WANTALLKEYS;
       }
       break;
-    case WM_PASTE: {
-      const std::wstring kept = NumberCharacters(ClipboardText(edit));
-      SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+    case WM_PASTE:
+      try {
+        const std::wstring kept = NumberCharacters(ClipboardText(edit));
+        SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+      } catch (...) {
+        // Out of memory for the clipboard's text: nothing is pasted, and nothing is thrown
+        // into the window system.
+      }
       return 0;
-    }
     case WM_NCDESTROY:
       RemoveWindowSubclass(edit, NumberBoxProc, subclass);
       break;
