@@ -327,9 +327,12 @@ BmpRefusal BitmapSurface::Impl::Parse(const std::uint8_t* data, std::size_t size
     const std::uint64_t coloursUsed = ReadLittle32(header + kColoursUsedField);
     std::uint64_t entries = coloursUsed == 0 ? reachable : coloursUsed;
     // A core header has no colour count; the table fills the room before the pixels, up to
-    // every reachable colour (writers that store fewer entries exist).
+    // every reachable colour (writers that store fewer entries exist). With no room for a
+    // single entry the table is missing: such a file has no colours, and no info header could
+    // say "no table" when it is encoded (a count of 0 means every reachable colour).
     if (coreHeader && pixelOffset >= tableStart) {
       entries = std::min(reachable, (pixelOffset - tableStart) / tableEntrySize);
+      if (entries == 0) return BmpRefusal::kColourTablePastEnd;
     }
     tableEnd = tableStart + tableEntrySize * entries;
     if (tableEnd > size) return BmpRefusal::kColourTablePastEnd;

@@ -154,7 +154,15 @@ TEST(BitmapSurface, Os2CoreHeaderLoadsAndEncodesAsAnInfoHeader) {
   // 16 and 32 bits belong to later headers.
   PictureBytes sixteen = kOs2OneBit2x1;
   sixteen[24] = 16;
-  EXPECT_FALSE(s.Load(sixteen));
+  BmpRefusal reason = BmpRefusal::kNone;
+  EXPECT_FALSE(s.Load(sixteen, &reason));
+  EXPECT_EQ(reason, BmpRefusal::kBitsPerPixel);
+  // Pixels where the colour table would start: no colours at all (found by the fuzzer: such
+  // a file loaded, and its encoding, whose colour count 0 means "every colour", did not).
+  PictureBytes noTable = kOs2OneBit2x1;
+  WriteLittle32(noTable.data() + kPixelOffsetField, kFileHeaderSize + kCoreHeaderSize);
+  EXPECT_FALSE(s.Load(noTable, &reason));
+  EXPECT_EQ(reason, BmpRefusal::kColourTablePastEnd);
 }
 
 TEST(BitmapSurface, SetPixelWritesBlueGreenRedBytes) {

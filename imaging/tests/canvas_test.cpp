@@ -244,6 +244,9 @@ TEST(DecodePicture, DamagedAndForeignFilesDecodeToNothingAndSayWhy) {
       {"damaged_offset.bmp", kDamaged},
       {"damaged_colour_count.bmp", kDamaged},
       {"huge.bmp", kTooLarge},
+      // Found by the BMP loader fuzzer: an OS/2 1-bit picture whose pixels start where its
+      // colour table would.
+      {"damaged_os2_no_colour_table.bmp", kDamaged},
       {"not_a_picture.txt", PictureRefusal::kNotAPicture},
   };
   for (const auto& [file, refusal] : files) {
