@@ -3,10 +3,10 @@
 //
 // Owned by the main window; no title bar, a sizing frame, always on top, button-face
 // background; created hidden, kCreationWidth x kCreationHeight, centred on the screen. The user
-// moves it by dragging anywhere inside it, resizes it by its frame, by the wheel (20 pixels per
-// notch) or by its right-button menu, picks one of three view modes there (exactly one ticked),
-// maximises and restores it by double click, and hides it with Esc or "关闭". A close request from
-// the window system is refused; the window goes away with its owner.
+// moves it by dragging anywhere inside it, resizes it by its frame, by the wheel
+// (kZoomPixelsPerStep pixels per notch) or by its right-button menu, picks one of three view modes
+// there (exactly one ticked), maximises and restores it by double click, and hides it with Esc or
+// "关闭". A close request from the window system is refused; the window goes away with its owner.
 //
 // The main window keeps it in step through Mirror (outer size = the canvas's size, picture =
 // a copy of the canvas's picture; visibility, place and view mode unchanged) and SetVisible.
@@ -75,7 +75,7 @@ class PreviewWindow {
   void SetVisible(bool visible);
   bool IsVisible() const;
 
-  // Changes the outer width, then the outer height, by steps x 20 pixels.
+  // Changes the outer width, then the outer height, by steps x kZoomPixelsPerStep pixels.
   void ZoomPreview(std::int32_t steps);
   // Flips the visibility and tells the observer the new one.
   void TogglePreview();
