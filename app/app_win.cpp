@@ -71,11 +71,13 @@ void App::ShutDown() {
   if (drawing_.isDrawing != 0) mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   if (mainWindow_) {
     mainWindow_->AttachDrawingRun(nullptr);
+    mainWindow_->AttachRunFeedback(nullptr);
     mainWindow_->AttachPictureInput(nullptr);
     mainWindow_->SetCanvasObserver(nullptr);
     mainWindow_->SetClosingObserver(nullptr);
   }
   pictureInput_.reset();
+  runFeedback_.reset();
   drawingRun_.reset();
   desktop_.reset();
   mainWindow_.reset();
@@ -138,6 +140,8 @@ void App::StartDrawingRun() {
   drawingRun_ = std::make_unique<DrawingRun>(*desktop_, drawing_, state_.points, state_.hotkeyName,
                                              [window] { return window->ControlText(kDelayBox); });
   mainWindow_->AttachDrawingRun(drawingRun_.get());
+  runFeedback_ = std::make_unique<RunFeedback>(*mainWindow_, *desktop_, drawing_, state_.points);
+  mainWindow_->AttachRunFeedback(runFeedback_.get());
 }
 
 // Loads PreviewWindow owned by MainWindow, places it over MainWindow's right edge, registers

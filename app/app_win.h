@@ -69,6 +69,7 @@ class App {
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<WindowsDesktop> desktop_;
   std::unique_ptr<DrawingRun> drawingRun_;
+  std::unique_ptr<RunFeedback> runFeedback_;
   std::unique_ptr<PictureInput> pictureInput_;
   bool shutDown_ = false;
 };

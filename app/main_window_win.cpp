@@ -210,6 +210,7 @@ void MainWindow::RefreshStatus() {
   }
   canvasBox_.Show(canvas_.Picture());
   if (canvasObserver_) canvasObserver_(canvas_);
+  if (runFeedback_) runFeedback_->ScheduleEstimate();
 }
 
 void MainWindow::ReportLoadFailure(const std::string& message) {
@@ -349,11 +350,11 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       if (lParam != 0) OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_HOTKEY:
-      // The press is 标签1's event: it toggles the drawing run.
-      if (drawingRun_) {
-        drawingRun_->OnHotkeyPress([this] { return ReadDrawSettings(); });
-      }
+      OnDrawingHotkey(wParam);
       return 0;
+    case WM_TIMER:
+      if (runFeedback_ && runFeedback_->OnTimer(wParam)) return 0;
+      break;
     case WM_DPICHANGED: {
       ApplyLayout(HIWORD(wParam));
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -386,6 +387,21 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The drawing hotkey's press is 标签1's event: it toggles the drawing run. Esc, registered
+// only while a run is in progress, stops the run as a press does.
+void MainWindow::OnDrawingHotkey(WPARAM id) {
+  if (!drawingRun_) return;
+  const auto readSettings = [this] { return ReadDrawSettings(); };
+  if (id == static_cast<WPARAM>(RunFeedback::kStopKeyId)) {
+    if (drawingRun_->RunInProgress()) drawingRun_->OnHotkeyPress(readSettings);
+    return;
+  }
+  const bool starting = !drawingRun_->RunInProgress();
+  if (starting && runFeedback_) runFeedback_->BeforeRun();
+  drawingRun_->OnHotkeyPress(readSettings);
+  if (starting && runFeedback_) runFeedback_->AfterRun();
+}
+
 void MainWindow::OnClosing() {
   if (closingObserver_) {
     const std::function<void()> observer = std::move(closingObserver_);
@@ -396,6 +412,13 @@ void MainWindow::OnClosing() {
 }
 
 void MainWindow::OnCommand(int id, int notification) {
+  // The drawing settings change the estimated drawing time.
+  const bool drawingSetting =
+      (notification == EN_CHANGE &&
+       (id == kConnectOffsetBox || id == kNearestOffsetBox || id == kDelayBox)) ||
+      (notification == CBN_SELCHANGE && id == kOrderList) ||
+      (notification == BN_CLICKED && id == kStraightLinesBox);
+  if (drawingSetting && runFeedback_) runFeedback_->ScheduleEstimate();
   if (notification != BN_CLICKED) return;
   switch (id) {
     case kOpenPaintButton:

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/picture_box_win.h"
+#include "app/run_feedback_win.h"
 #include "app/setting_tips_win.h"
 #include "base/win/handles.h"
 #include "drawing/drawing_run.h"
@@ -91,6 +92,10 @@ class MainWindow : public PictureLoadingHost {
   HWND Control(int id) const;  // null once the window is gone
 
   void AttachDrawingRun(DrawingRun* run) { drawingRun_ = run; }
+  // The estimate, progress and Esc around drawing runs; null detaches.
+  void AttachRunFeedback(RunFeedback* feedback) { runFeedback_ = feedback; }
+  // A line of text at the foot of the decorative picture (the estimated drawing time).
+  void SetIllustrationNote(const std::wstring& note) { illustrationBox_.SetNote(note); }
   // The preview window, the file dialog, drops and the command-line picture; null detaches.
   void AttachPictureInput(PictureInput* input) { pictureInput_ = input; }
   // Called by RefreshStatus after the status text, with the canvas (the preview mirrors it).
@@ -152,6 +157,7 @@ class MainWindow : public PictureLoadingHost {
   void MoveFocus(HWND control);
   void OnCommand(int id, int notification);
   void OnClosing();
+  void OnDrawingHotkey(WPARAM id);
 
   AppState& state_;
   HWND window_ = nullptr;
@@ -164,6 +170,7 @@ class MainWindow : public PictureLoadingHost {
   PictureBox canvasBox_;
   DecodedPicture illustration_;
   DrawingRun* drawingRun_ = nullptr;
+  RunFeedback* runFeedback_ = nullptr;
   PictureInput* pictureInput_ = nullptr;
   std::function<void(const Canvas&)> canvasObserver_;
   std::function<void()> closingObserver_;

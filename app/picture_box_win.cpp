@@ -45,6 +45,14 @@ void PictureBox::Show(const DecodedPicture& picture) {
   if (window_) InvalidateRect(window_, nullptr, FALSE);
 }
 
+void PictureBox::SetNote(const std::wstring& note) {
+  if (note == note_) return;
+  note_ = note;
+  if (!window_) return;
+  SetWindowTextW(window_, note_.c_str());
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
 LRESULT PictureBox::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
@@ -55,6 +63,11 @@ LRESULT PictureBox::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       return HTTRANSPARENT;
     case WM_ERASEBKGND:
       return 1;
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
     case WM_PAINT:
       Paint();
       return 0;
@@ -91,6 +104,20 @@ void PictureBox::Paint() {
                         DIB_RGB_COLORS);
     }
   }
+  if (!note_.empty()) PaintNote(dc, client);
+}
+
+void PictureBox::PaintNote(HDC dc, const RECT& client) {
+  const SelectedObject font(dc, font_);
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  RECT band = client;
+  band.top = client.bottom - metrics.tmHeight - 6;
+  FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  DrawTextW(dc, note_.c_str(), static_cast<int>(note_.size()), &band,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 }  // namespace quenlo

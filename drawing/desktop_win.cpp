@@ -13,7 +13,10 @@ ScreenPoint WindowsDesktop::GetCursor() {
   return ScreenPoint{position.x, position.y};
 }
 
-void WindowsDesktop::SetCursor(std::int32_t x, std::int32_t y) { SetCursorPos(x, y); }
+void WindowsDesktop::SetCursor(std::int32_t x, std::int32_t y) {
+  ++cursorMoves_;
+  SetCursorPos(x, y);
+}
 
 void WindowsDesktop::LeftButtonDown() { mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0); }
 

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -34,10 +35,14 @@ class WindowsDesktop : public Desktop {
   void ReplaceLog(const std::string& text) override;
   void AppendLog(const std::string& piece) override;
 
+  // Cursor moves made so far (a run's progress is the growth of this count).
+  std::int64_t CursorMoves() const { return cursorMoves_; }
+
  private:
   HWND LogBox() const;
 
   PrecisionTimer& timer_;
+  std::int64_t cursorMoves_ = 0;
   std::function<HWND()> logBox_;
 };
 

@@ -23,6 +23,9 @@
 //   focus WINDOW                  prints the control id of the window's child that has the
 //                                 keyboard focus (0 when the focus is elsewhere)
 //   cursor X Y                    puts the mouse cursor at screen position X,Y
+//   free-key VK                   exit 0 when the key (a virtual-key code, no modifiers) can be
+//                                 registered as a hotkey now, i.e. no program holds it; it is
+//                                 released again at once
 //   hold-keys [SECONDS]           registers F5, Home, End, PageUp and PageDown as hotkeys of a
 //                                 hidden window "quenlo-probe hotkeys", prints how many it got,
 //                                 and keeps them until that window is closed or SECONDS
@@ -152,7 +155,7 @@ int Usage() {
       "       quenlo-probe text WINDOW ID [SECONDS] | wait-text WINDOW ID PART [SECONDS]\n"
       "       quenlo-probe set-text|type WINDOW ID TEXT | click|checked WINDOW ID\n"
       "       quenlo-probe select WINDOW ID INDEX\n"
-      "       quenlo-probe where|focus WINDOW | cursor X Y | hold-keys [SECONDS]\n",
+      "       quenlo-probe where|focus WINDOW | cursor X Y | hold-keys [SECONDS] | free-key VK\n",
       stderr);
   return 2;
 }
@@ -173,6 +176,11 @@ int wmain(int argc, wchar_t** argv) {
     return SetCursorPos(_wtoi(argv[2]), _wtoi(argv[3])) ? 0 : 1;
   }
   if (argc < 3) return Usage();
+  if (command == L"free-key") {
+    if (!RegisterHotKey(nullptr, 1, 0, static_cast<UINT>(_wtoi(argv[2])))) return 1;
+    UnregisterHotKey(nullptr, 1);
+    return 0;
+  }
   const wchar_t* windowText = argv[2];
 
   if (command == L"gone") {

@@ -1,0 +1,138 @@
+#include "app/run_feedback_win.h"
+
+#include "app/main_window_win.h"
+#include "base/whole_number.h"
+#include "drawing/precision_timer_win.h"
+
+namespace quenlo {
+namespace {
+
+// A pause sample: this many pauses, or fewer when they take longer than kSampleLimitUs.
+constexpr int kSamplePauses = 20;
+constexpr double kSampleLimitUs = 50000.0;
+
+double MicrosecondsSince(const LARGE_INTEGER& start, const LARGE_INTEGER& frequency) {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return 1e6 * static_cast<double>(now.QuadPart - start.QuadPart) /
+         static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace
+
+RunFeedback::RunFeedback(MainWindow& window, WindowsDesktop& desktop, const DrawingState& state,
+                         const PointList& points)
+    : window_(window), desktop_(desktop), state_(state), points_(points) {}
+
+RunFeedback::~RunFeedback() {
+  if (const HWND window = window_.Handle()) {
+    KillTimer(window, kEstimateTimer);
+    KillTimer(window, kProgressTimer);
+    if (stopKeyRegistered_) UnregisterHotKey(window, kStopKeyId);
+  }
+}
+
+void RunFeedback::ScheduleEstimate() {
+  if (const HWND window = window_.Handle())
+    SetTimer(window, kEstimateTimer, kEstimateDelayMs, nullptr);
+}
+
+bool RunFeedback::OnTimer(UINT_PTR id) {
+  if (id == kEstimateTimer) {
+    KillTimer(window_.Handle(), kEstimateTimer);
+    ShowEstimate();
+    return true;
+  }
+  if (id == kProgressTimer) {
+    ShowProgress();
+    return true;
+  }
+  return false;
+}
+
+MoveCount RunFeedback::PlannedMoves() const {
+  const DrawSettings settings = window_.ReadDrawSettings();
+  return CountMoves(points_, ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
+                    ReadWholeNumberLeniently(settings.nearestText), settings.straightLines ? 1 : 0);
+}
+
+std::int32_t RunFeedback::Delay() const {
+  return ReadWholeNumberLeniently(window_.ControlText(kDelayBox));
+}
+
+double RunFeedback::CostPerMove(std::int32_t delay, bool mayMeasure) {
+  if (const auto measured = meter_.MicrosecondsPerMove(delay)) return *measured;
+  const double unmeasured = delay > 0 ? static_cast<double>(delay) : 0.0;
+  if (!mayMeasure) return unmeasured;
+  // A sample of pauses on a timer of our own. The pauses let messages through, so a run may
+  // start (and end) inside the sample: its time says nothing about a pause then.
+  PrecisionTimer timer;
+  const int runsBefore = runsStarted_;
+  LARGE_INTEGER frequency, start;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  int pauses = 0;
+  double elapsed = 0;
+  do {
+    timer.Wait(delay);
+    ++pauses;
+    elapsed = MicrosecondsSince(start, frequency);
+  } while (pauses < kSamplePauses && elapsed < kSampleLimitUs);
+  if (runsStarted_ != runsBefore) return meter_.MicrosecondsPerMove(delay).value_or(unmeasured);
+  meter_.RecordSample(delay, pauses, elapsed);
+  return *meter_.MicrosecondsPerMove(delay);
+}
+
+void RunFeedback::ShowEstimate() {
+  if (running_ || estimating_) {
+    if (estimating_) ScheduleEstimate();  // a change made while the sample was paused
+    return;
+  }
+  estimating_ = true;
+  const std::int64_t moves = PlannedMoves().Total();
+  const double cost = CostPerMove(Delay(), true);
+  estimating_ = false;
+  window_.SetIllustrationNote(WideFromUtf8(EstimateText(EstimateMilliseconds(moves, cost))));
+}
+
+void RunFeedback::BeforeRun() {
+  const HWND window = window_.Handle();
+  if (!window) return;
+  ++runsStarted_;
+  running_ = true;
+  KillTimer(window, kEstimateTimer);
+  totalMoves_ = PlannedMoves().Total();
+  costAtStart_ = CostPerMove(Delay(), false);
+  movesAtStart_ = desktop_.CursorMoves();
+  startTicks_ = GetTickCount();
+  stopKeyRegistered_ = RegisterHotKey(window, kStopKeyId, 0, VK_ESCAPE) != 0;
+  SetTimer(window, kProgressTimer, kProgressIntervalMs, nullptr);
+  ShowProgress();
+}
+
+void RunFeedback::AfterRun() {
+  if (!running_) return;
+  running_ = false;
+  const std::int64_t moves = desktop_.CursorMoves() - movesAtStart_;
+  meter_.RecordRun(state_.pointDelay, moves,
+                   static_cast<std::int64_t>(GetTickCount() - startTicks_));
+  const HWND window = window_.Handle();
+  if (!window) return;  // closed during the run: nothing left to restore
+  KillTimer(window, kProgressTimer);
+  if (stopKeyRegistered_) UnregisterHotKey(window, kStopKeyId);
+  stopKeyRegistered_ = false;
+  progress_.Restore();
+  ScheduleEstimate();
+}
+
+void RunFeedback::ShowProgress() {
+  const HWND window = window_.Handle();
+  if (!running_ || !window) return;
+  const std::int64_t done = desktop_.CursorMoves() - movesAtStart_;
+  const std::int64_t elapsed = static_cast<std::int64_t>(GetTickCount() - startTicks_);
+  const std::int64_t remaining = RemainingMilliseconds(done, totalMoves_, elapsed, costAtStart_);
+  const std::string prefix = ProgressCaptionPrefix(done, totalMoves_, remaining);
+  progress_.Show(window, WideFromUtf8(prefix));
+}
+
+}  // namespace quenlo

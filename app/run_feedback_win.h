@@ -1,0 +1,81 @@
+// RunFeedback: what the main window shows around drawing runs, beside the log box's texts.
+//
+// Before a run: the estimated drawing time at the current settings, as a note at the foot of
+// the decorative picture. It is the plan's move count (the point list planned with the main
+// window's drawing settings) times the measured cost of one move at the current delay: the
+// cost measured over the last run at that delay or, before any, over a short sample of pauses
+// on a timer of its own (never the run's, whose pause must not be entered twice). It is
+// worked out a moment after the picture or a drawing setting changes, not at every keystroke.
+//
+// During a run: "37% 剩余约42秒 - " before the main window's caption, four times a second, and
+// Esc registered as a second hotkey that stops the run as the drawing hotkey does. Both end
+// with the run: the caption comes back as it was, and Esc is released so that it works in
+// other programs again. The run's moves and time then measure the cost of a move.
+//
+// The main window calls BeforeRun and AfterRun around the press that starts a run, hands on
+// its WM_TIMER messages and tells ScheduleEstimate of changes. The window, the desktop, the
+// state and the point list must outlive this object; its destructor stops its timers and
+// releases Esc.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/caption_prefix_win.h"
+#include "drawing/desktop_win.h"
+#include "drawing/draw_estimate.h"
+#include "drawing/mouse_driver.h"
+#include "imaging/picture.h"
+
+namespace quenlo {
+
+class MainWindow;
+
+class RunFeedback {
+ public:
+  // The identifier of Esc's hotkey, and of the window timers used here.
+  static constexpr int kStopKeyId = 0x5153;
+  static constexpr UINT_PTR kEstimateTimer = 0x5154;
+  static constexpr UINT_PTR kProgressTimer = 0x5155;
+  static constexpr UINT kEstimateDelayMs = 300;
+  static constexpr UINT kProgressIntervalMs = 250;
+
+  RunFeedback(MainWindow& window, WindowsDesktop& desktop, const DrawingState& state,
+              const PointList& points);
+  ~RunFeedback();
+  RunFeedback(const RunFeedback&) = delete;
+  RunFeedback& operator=(const RunFeedback&) = delete;
+
+  // The picture or a drawing setting changed: a new estimate shortly.
+  void ScheduleEstimate();
+  // The main window's WM_TIMER; false for timers that are not ours.
+  bool OnTimer(UINT_PTR id);
+  void BeforeRun();
+  void AfterRun();
+
+ private:
+  MoveCount PlannedMoves() const;
+  std::int32_t Delay() const;
+  double CostPerMove(std::int32_t delay, bool mayMeasure);
+  void ShowEstimate();
+  void ShowProgress();
+
+  MainWindow& window_;
+  WindowsDesktop& desktop_;
+  const DrawingState& state_;
+  const PointList& points_;
+  MoveCostMeter meter_;
+  bool running_ = false;
+  bool estimating_ = false;
+  int runsStarted_ = 0;
+  CaptionPrefix progress_;
+  std::int64_t totalMoves_ = 0;
+  std::int64_t movesAtStart_ = 0;
+  DWORD startTicks_ = 0;
+  double costAtStart_ = 0;
+  bool stopKeyRegistered_ = false;
+};
+
+}  // namespace quenlo

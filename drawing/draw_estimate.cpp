@@ -1,0 +1,89 @@
+#include "drawing/draw_estimate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quenlo {
+namespace {
+
+class MoveCounter : public DrawCallbacks {
+ public:
+  void OnRunEvent(std::int32_t, std::int32_t, std::int32_t) override {}
+  void OnStrokeBegin(std::int32_t, std::int32_t, std::int32_t) override { ++count.strokeStarts; }
+  std::int32_t OnPoint(std::int32_t, std::int32_t) override {
+    ++count.pointMoves;
+    return 1;
+  }
+  void OnStrokeEnd(std::int32_t, std::int32_t, std::int32_t) override {}
+
+  MoveCount count;
+};
+
+std::string TwoDigits(std::int64_t value) {
+  return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+}  // namespace
+
+MoveCount CountMoves(const PointList& points, std::int32_t connectOffset, std::int32_t order,
+                     std::int32_t nearestOffset, std::int32_t straightLines, PlannerEngine engine) {
+  MoveCounter counter;
+  PlanStrokes(points, connectOffset, order, nearestOffset, straightLines, counter, engine);
+  return counter.count;
+}
+
+void MoveCostMeter::RecordRun(std::int32_t delay, std::int64_t moves, std::int64_t milliseconds) {
+  if (moves < kMinMovesMeasured || milliseconds < 0) return;
+  costs_[delay] = {1000.0 * static_cast<double>(milliseconds) / static_cast<double>(moves), true};
+}
+
+void MoveCostMeter::RecordSample(std::int32_t delay, std::int64_t pauses, double microseconds) {
+  if (pauses <= 0 || microseconds < 0) return;
+  Cost& cost = costs_[delay];
+  if (cost.fromRun) return;
+  cost = {microseconds / static_cast<double>(pauses), false};
+}
+
+std::optional<double> MoveCostMeter::MicrosecondsPerMove(std::int32_t delay) const {
+  const auto found = costs_.find(delay);
+  if (found == costs_.end()) return std::nullopt;
+  return found->second.microseconds;
+}
+
+std::int64_t EstimateMilliseconds(std::int64_t moves, double microsecondsPerMove) {
+  if (moves <= 0 || !(microsecondsPerMove > 0)) return 0;
+  return static_cast<std::int64_t>(
+      std::ceil(static_cast<double>(moves) * microsecondsPerMove / 1000.0));
+}
+
+std::int64_t RemainingMilliseconds(std::int64_t done, std::int64_t total,
+                                   std::int64_t elapsedMilliseconds,
+                                   double fallbackMicrosecondsPerMove) {
+  const std::int64_t left = std::max<std::int64_t>(total - done, 0);
+  if (done <= 0 || elapsedMilliseconds <= 0) {
+    return EstimateMilliseconds(left, fallbackMicrosecondsPerMove);
+  }
+  return static_cast<std::int64_t>(
+      std::ceil(static_cast<double>(elapsedMilliseconds) * static_cast<double>(left) /
+                static_cast<double>(done)));
+}
+
+std::string DurationText(std::int64_t milliseconds) {
+  const std::int64_t seconds = std::max<std::int64_t>((milliseconds + 999) / 1000, 0);
+  if (seconds < 60) return std::to_string(seconds) + "秒";
+  if (seconds < 3600) return std::to_string(seconds / 60) + "分" + TwoDigits(seconds % 60) + "秒";
+  return std::to_string(seconds / 3600) + "小时" + TwoDigits(seconds / 60 % 60) + "分";
+}
+
+std::string EstimateText(std::int64_t milliseconds) {
+  return "预计用时 约" + DurationText(milliseconds);
+}
+
+std::string ProgressCaptionPrefix(std::int64_t done, std::int64_t total,
+                                  std::int64_t remainingMilliseconds) {
+  const std::int64_t percent =
+      total > 0 ? std::clamp<std::int64_t>(done * 100 / total, 0, 100) : 100;
+  return std::to_string(percent) + "% 剩余约" + DurationText(remainingMilliseconds) + " - ";
+}
+
+}  // namespace quenlo

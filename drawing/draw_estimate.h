@@ -1,0 +1,69 @@
+// The drawing time of a planned run, before and during the run.
+//
+// CountMoves plans the point list with the given settings through callbacks that only count:
+// a stroke's start is one cursor move (no pause), every further point one move and one pause.
+// MoveCostMeter keeps what one move cost, per delay value: measured over whole runs (the best
+// figure) or, before any run at that delay, over a short sample of pauses. The texts are the
+// ones the main window shows: the estimate before a run, the progress prefix of the caption
+// during one. Durations are whole seconds, rounded up so that a short run never reads "0秒".
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "drawing/stroke_planner.h"
+#include "imaging/picture.h"
+
+namespace quenlo {
+
+struct MoveCount {
+  std::int64_t strokeStarts = 0;
+  std::int64_t pointMoves = 0;
+  std::int64_t Total() const { return strokeStarts + pointMoves; }
+};
+
+MoveCount CountMoves(const PointList& points, std::int32_t connectOffset, std::int32_t order,
+                     std::int32_t nearestOffset, std::int32_t straightLines,
+                     PlannerEngine engine = PlannerEngine::kFast);
+
+class MoveCostMeter {
+ public:
+  // A whole run at `delay`: `moves` cursor moves in `milliseconds`. Runs of fewer than
+  // kMinMovesMeasured moves say too little and are not kept.
+  void RecordRun(std::int32_t delay, std::int64_t moves, std::int64_t milliseconds);
+  // A sample of `pauses` pauses at `delay` that took `microseconds`; kept only while no run
+  // at that delay has been measured.
+  void RecordSample(std::int32_t delay, std::int64_t pauses, double microseconds);
+  // Microseconds per move at `delay`; none before anything was recorded for it.
+  std::optional<double> MicrosecondsPerMove(std::int32_t delay) const;
+
+  static constexpr std::int64_t kMinMovesMeasured = 50;
+
+ private:
+  struct Cost {
+    double microseconds = 0;
+    bool fromRun = false;
+  };
+  std::map<std::int32_t, Cost> costs_;
+};
+
+// Milliseconds for `moves` moves at `microsecondsPerMove` each.
+std::int64_t EstimateMilliseconds(std::int64_t moves, double microsecondsPerMove);
+// Milliseconds left in a run that has made `done` of `total` moves in `elapsedMilliseconds`,
+// at the pace it has kept so far; `fallbackMicrosecondsPerMove` before its first move.
+std::int64_t RemainingMilliseconds(std::int64_t done, std::int64_t total,
+                                   std::int64_t elapsedMilliseconds,
+                                   double fallbackMicrosecondsPerMove);
+
+// "12秒", "1分05秒", "2小时03分" (UTF-8).
+std::string DurationText(std::int64_t milliseconds);
+// "预计用时 约1分05秒": the estimate shown before a run.
+std::string EstimateText(std::int64_t milliseconds);
+// "37% 剩余约42秒 - ": put before the caption during a run; the share is rounded down and
+// stays within 0..100.
+std::string ProgressCaptionPrefix(std::int64_t done, std::int64_t total,
+                                  std::int64_t remainingMilliseconds);
+
+}  // namespace quenlo
