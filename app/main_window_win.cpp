@@ -59,35 +59,38 @@ struct ControlLayout {
   bool firstOfGroup = false;
 };
 
+// At 96 DPI. The two columns of buttons and group boxes are wide enough for their Japanese
+// captions with a CJK font at any scaling (the form's 64- and 80-pixel widths cut them off),
+// their controls centred in them; the decorative picture gives up the room.
 // In creation order, which is also the order of Tab: reading order, the first group's column
 // (with "显示预览" below it) before the second's. The group boxes come after the controls they
 // frame so that they are painted beneath them.
 const ControlLayout kLayout[] = {
     {kLogBox, Kind::kLogBox, L"", 0, 0, 0, 192, 312},
-    {kOpenPaintButton, Kind::kButton, L"絵を広げる", 0, 205, 8, 64, 32},
-    {kLoadButton, Kind::kButton, L"画像を読み込む", 0, 296, 8, 64, 32},
-    {kHotkeyLabel, Kind::kLabel, L"连线偏移", kProcessGroup, 11, 24, 56, 16},
-    {kConnectOffsetBox, Kind::kNumberBox, L"1", kProcessGroup, 16, 43, 48, 16, 2},
-    {kOrderList, Kind::kOrderList, L"", kProcessGroup, 13, 70, 56, 20},
-    {kNearestLabel, Kind::kLabel, L"就近偏移", kProcessGroup, 8, 98, 64, 16},
-    {kNearestOffsetBox, Kind::kNumberBox, L"40", kProcessGroup, 10, 117, 59, 16},
-    {kDelayLabel, Kind::kLabel, L"延时(纳秒)", kProcessGroup, 9, 146, 64, 16},
-    {kDelayBox, Kind::kNumberBox, L"1", kProcessGroup, 8, 166, 59, 16},
-    {kStraightLinesBox, Kind::kCheckBox, L"直线优化", kProcessGroup, 6, 189, 70, 24, 0, true},
-    {kPreviewBox, Kind::kCheckBox, L"显示预览", 0, 203, 280, 80, 24},
-    {kRowsRadio, Kind::kRadioButton, L"上下", kRoadmapGroup, 13, 24, 56, 24, 0, false, true},
-    {kColumnsRadio, Kind::kRadioButton, L"左右", kRoadmapGroup, 13, 48, 59, 24, 0, true},
-    {kThresholdLabel, Kind::kLabel, L"黑白阈值", kRoadmapGroup, 12, 79, 56, 16},
-    {kThresholdBox, Kind::kNumberBox, L"150", kRoadmapGroup, 17, 98, 48, 16, 3},
-    {kStrengthLabel, Kind::kLabel, L"消点强度", kRoadmapGroup, 11, 119, 56, 16},
-    {kStrengthBox, Kind::kNumberBox, L"0", kRoadmapGroup, 16, 138, 48, 16, 3},
-    {kBlackWhiteButton, Kind::kButton, L"黑白", kRoadmapGroup, 11, 157, 60, 30},
-    {kInvertButton, Kind::kButton, L"反色", kRoadmapGroup, 11, 192, 60, 30},
-    {kThinButton, Kind::kButton, L"细化", kRoadmapGroup, 11, 227, 60, 30},
-    {kProcessGroup, Kind::kGroup, L"プロセスの設定", 0, 198, 49, 80, 221},
-    {kRoadmapGroup, Kind::kGroup, L"ロードマップの設定", 0, 288, 48, 80, 264},
+    {kOpenPaintButton, Kind::kButton, L"絵を広げる", 0, 198, 8, 96, 32},
+    {kLoadButton, Kind::kButton, L"画像を読み込む", 0, 300, 8, 120, 32},
+    {kHotkeyLabel, Kind::kLabel, L"连线偏移", kProcessGroup, 19, 24, 56, 16},
+    {kConnectOffsetBox, Kind::kNumberBox, L"1", kProcessGroup, 24, 43, 48, 16, 2},
+    {kOrderList, Kind::kOrderList, L"", kProcessGroup, 21, 70, 56, 20},
+    {kNearestLabel, Kind::kLabel, L"就近偏移", kProcessGroup, 16, 98, 64, 16},
+    {kNearestOffsetBox, Kind::kNumberBox, L"40", kProcessGroup, 18, 117, 59, 16},
+    {kDelayLabel, Kind::kLabel, L"延时(纳秒)", kProcessGroup, 17, 146, 72, 16},
+    {kDelayBox, Kind::kNumberBox, L"1", kProcessGroup, 16, 166, 59, 16},
+    {kStraightLinesBox, Kind::kCheckBox, L"直线优化", kProcessGroup, 14, 189, 76, 24, 0, true},
+    {kPreviewBox, Kind::kCheckBox, L"显示预览", 0, 211, 280, 80, 24},
+    {kRowsRadio, Kind::kRadioButton, L"上下", kRoadmapGroup, 33, 24, 56, 24, 0, false, true},
+    {kColumnsRadio, Kind::kRadioButton, L"左右", kRoadmapGroup, 33, 48, 59, 24, 0, true},
+    {kThresholdLabel, Kind::kLabel, L"黑白阈值", kRoadmapGroup, 32, 79, 56, 16},
+    {kThresholdBox, Kind::kNumberBox, L"150", kRoadmapGroup, 37, 98, 48, 16, 3},
+    {kStrengthLabel, Kind::kLabel, L"消点强度", kRoadmapGroup, 31, 119, 56, 16},
+    {kStrengthBox, Kind::kNumberBox, L"0", kRoadmapGroup, 36, 138, 48, 16, 3},
+    {kBlackWhiteButton, Kind::kButton, L"黑白", kRoadmapGroup, 30, 157, 60, 30},
+    {kInvertButton, Kind::kButton, L"反色", kRoadmapGroup, 30, 192, 60, 30},
+    {kThinButton, Kind::kButton, L"细化", kRoadmapGroup, 30, 227, 60, 30},
+    {kProcessGroup, Kind::kGroup, L"プロセスの設定", 0, 198, 49, 96, 221},
+    {kRoadmapGroup, Kind::kGroup, L"ロードマップの設定", 0, 300, 48, 120, 264},
     {kRandomPointsButton, Kind::kDisabledButton, L"随机点", 0, 204, 324, 64, 24},
-    {kIllustration, Kind::kIllustration, L"", 0, 371, 2, 200, 304},
+    {kIllustration, Kind::kIllustration, L"", 0, 424, 2, 147, 304},
     {kCanvasBox, Kind::kCanvas, L"", 0, 680, 144, 288, 288},
 };
 

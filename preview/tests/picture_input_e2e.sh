@@ -144,7 +144,7 @@ echo "quenlo-cli: circle $n_circle, 猫 $n_cat, cross $n_cross, bar $n_bar, cart
 load_with_dialog "$circle" && expect_count "dialog, PNG" "$n_circle"
 drop_on_main 20 20 "$cat"            # onto the log box, a child control
 expect_count "drop on the log box, JPEG in a Chinese folder" "$n_cat"
-drop_on_main 282 20 "$cross"        # onto the background between the two top buttons
+drop_on_main 250 44 "$cross"        # onto the background below the top buttons
 expect_count "drop on the main window, GIF" "$n_cross"
 drop_on_main 20 20 "$circle" "$bar"
 expect_failure "two files dropped at once" "拖入了2个文件" "$circle"
