@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "app/caption_prefix_win.h"
 #include "app/dpi_win.h"
 #include "app/number_box_win.h"
 #include "app/status_text.h"
@@ -250,15 +251,15 @@ void MainWindow::OnThinClicked() {
   // thinning nested inside this one, on the picture this one is rewriting.
   if (thinning_) return;
   thinning_ = true;
-  const std::wstring caption = WindowTextOf(window_);
   SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   // A round trip to the window system after every row and column would cost far more than
   // the thinning itself; by time, the window answers as quickly and the work goes on.
   ThinningProgress progress(canvas_.Width(), canvas_.Height());
+  CaptionPrefix caption;  // the progress before the caption, as a drawing run shows its own
   TimedPump pump(
       [&] {
-        const std::string text = ThinningProgressText(progress.Cycle(), progress.PercentOfCycle());
-        if (window_) SetWindowTextW(window_, (caption + WideFromUtf8(text)).c_str());
+        caption.Show(window_, WideFromUtf8(ThinningProgressCaptionPrefix(
+                                  progress.Cycle(), progress.PercentOfCycle())));
         PumpPendingMessages();
       },
       kThinningPumpInterval);
@@ -267,7 +268,7 @@ void MainWindow::OnThinClicked() {
     pump();
   });
   thinning_ = false;
-  if (window_) SetWindowTextW(window_, caption.c_str());
+  caption.Restore();
   // The arrow until the next mouse move, when the control under the cursor sets its own.
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   RefreshStatus();

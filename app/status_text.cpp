@@ -11,8 +11,8 @@ std::string CaptionWithHotkey(const std::string& caption, const std::string& hot
   return caption + " - 快捷键【" + hotkeyName + "】";
 }
 
-std::string ThinningProgressText(int cycle, int percent) {
-  return " - 细化中：第" + std::to_string(cycle) + "轮 " + std::to_string(percent) + "%";
+std::string ThinningProgressCaptionPrefix(int cycle, int percent) {
+  return "细化中 第" + std::to_string(cycle) + "轮 " + std::to_string(percent) + "% - ";
 }
 
 }  // namespace quenlo

@@ -15,7 +15,7 @@ std::string StatusText(std::size_t pointCount, const std::string& hotkeyName);
 // The main window's caption with the registered hotkey: caption + " - 快捷键【" + hotkey + "】".
 std::string CaptionWithHotkey(const std::string& caption, const std::string& hotkeyName);
 
-// What the caption adds while a thinning works: " - 细化中：第" cycle "轮 " percent "%".
-std::string ThinningProgressText(int cycle, int percent);
+// Put before the caption while a thinning works: "细化中 第" cycle "轮 " percent "% - ".
+std::string ThinningProgressCaptionPrefix(int cycle, int percent);
 
 }  // namespace quenlo
