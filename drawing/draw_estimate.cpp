@@ -34,20 +34,23 @@ MoveCount CountMoves(const PointList& points, std::int32_t connectOffset, std::i
 
 void MoveCostMeter::RecordRun(std::int32_t delay, std::int64_t moves, std::int64_t milliseconds) {
   if (moves < kMinMovesMeasured || milliseconds < 0) return;
-  costs_[delay] = {1000.0 * static_cast<double>(milliseconds) / static_cast<double>(moves), true};
+  const double perMove = 1000.0 * static_cast<double>(milliseconds) / static_cast<double>(moves);
+  runs_[delay] = perMove;
+  const auto sample = samples_.find(delay);
+  if (sample != samples_.end()) overhead_ = std::max(perMove - sample->second, 0.0);
 }
 
 void MoveCostMeter::RecordSample(std::int32_t delay, std::int64_t pauses, double microseconds) {
   if (pauses <= 0 || microseconds < 0) return;
-  Cost& cost = costs_[delay];
-  if (cost.fromRun) return;
-  cost = {microseconds / static_cast<double>(pauses), false};
+  samples_[delay] = microseconds / static_cast<double>(pauses);
 }
 
 std::optional<double> MoveCostMeter::MicrosecondsPerMove(std::int32_t delay) const {
-  const auto found = costs_.find(delay);
-  if (found == costs_.end()) return std::nullopt;
-  return found->second.microseconds;
+  if (const auto run = runs_.find(delay); run != runs_.end()) return run->second;
+  if (const auto sample = samples_.find(delay); sample != samples_.end()) {
+    return sample->second + overhead_;
+  }
+  return std::nullopt;
 }
 
 std::int64_t EstimateMilliseconds(std::int64_t moves, double microsecondsPerMove) {

@@ -3,7 +3,9 @@
 // CountMoves plans the point list with the given settings through callbacks that only count:
 // a stroke's start is one cursor move (no pause), every further point one move and one pause.
 // MoveCostMeter keeps what one move cost, per delay value: measured over whole runs (the best
-// figure) or, before any run at that delay, over a short sample of pauses. The texts are the
+// figure) or, before any run at that delay, over a short sample of pauses plus what a move
+// cost beyond its pause in the last run whose delay was also sampled (the cursor move and the
+// log; nothing before the first such run). The texts are the
 // ones the main window shows: the estimate before a run, the progress prefix of the caption
 // during one. Durations are whole seconds, rounded up so that a short run never reads "0秒".
 #pragma once
@@ -33,8 +35,7 @@ class MoveCostMeter {
   // A whole run at `delay`: `moves` cursor moves in `milliseconds`. Runs of fewer than
   // kMinMovesMeasured moves say too little and are not kept.
   void RecordRun(std::int32_t delay, std::int64_t moves, std::int64_t milliseconds);
-  // A sample of `pauses` pauses at `delay` that took `microseconds`; kept only while no run
-  // at that delay has been measured.
+  // A sample of `pauses` pauses at `delay` that took `microseconds`.
   void RecordSample(std::int32_t delay, std::int64_t pauses, double microseconds);
   // Microseconds per move at `delay`; none before anything was recorded for it.
   std::optional<double> MicrosecondsPerMove(std::int32_t delay) const;
@@ -42,11 +43,9 @@ class MoveCostMeter {
   static constexpr std::int64_t kMinMovesMeasured = 50;
 
  private:
-  struct Cost {
-    double microseconds = 0;
-    bool fromRun = false;
-  };
-  std::map<std::int32_t, Cost> costs_;
+  std::map<std::int32_t, double> runs_;     // microseconds per move, by delay
+  std::map<std::int32_t, double> samples_;  // microseconds per pause, by delay
+  double overhead_ = 0;                     // microseconds a move costs beyond its pause
 };
 
 // Milliseconds for `moves` moves at `microsecondsPerMove` each.

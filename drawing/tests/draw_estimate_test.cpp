@@ -30,18 +30,20 @@ TEST(CountMoves, CountsWhatTheRunWouldDo) {
   EXPECT_EQ(CountMoves({}, 1, 2, 40, 1).Total(), 0);
 }
 
-TEST(MoveCostMeter, ARunsMeasurementOutranksASample) {
+TEST(MoveCostMeter, ARunsMeasurementOutranksASampleAndTeachesTheCostBeyondThePause) {
   MoveCostMeter meter;
   EXPECT_FALSE(meter.MicrosecondsPerMove(1).has_value());
   meter.RecordSample(1, 20, 20000.0);  // 1 ms a pause
   EXPECT_DOUBLE_EQ(*meter.MicrosecondsPerMove(1), 1000.0);
   meter.RecordRun(1, 49, 10);  // too short to say anything
   EXPECT_DOUBLE_EQ(*meter.MicrosecondsPerMove(1), 1000.0);
-  meter.RecordRun(1, 1000, 1500);
+  meter.RecordRun(1, 1000, 1500);  // 1.5 ms a move: 0.5 ms beyond the pause
   EXPECT_DOUBLE_EQ(*meter.MicrosecondsPerMove(1), 1500.0);
   meter.RecordSample(1, 20, 2000.0);  // a later sample does not replace a run
   EXPECT_DOUBLE_EQ(*meter.MicrosecondsPerMove(1), 1500.0);
-  EXPECT_FALSE(meter.MicrosecondsPerMove(200).has_value());  // each delay on its own
+  EXPECT_FALSE(meter.MicrosecondsPerMove(200).has_value());  // nothing known at this delay
+  meter.RecordSample(200, 10, 30000.0);                      // 3 ms a pause, and the move's 0.5 ms
+  EXPECT_DOUBLE_EQ(*meter.MicrosecondsPerMove(200), 3500.0);
 }
 
 TEST(DrawTimeTexts, EstimateRemainingAndTexts) {
