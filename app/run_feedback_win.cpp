@@ -33,6 +33,7 @@ RunFeedback::~RunFeedback() {
 }
 
 void RunFeedback::ScheduleEstimate() {
+  planned_.valid = false;
   if (const HWND window = window_.Handle())
     SetTimer(window, kEstimateTimer, kEstimateDelayMs, nullptr);
 }
@@ -50,10 +51,19 @@ bool RunFeedback::OnTimer(UINT_PTR id) {
   return false;
 }
 
-MoveCount RunFeedback::PlannedMoves() const {
+MoveCount RunFeedback::PlannedMoves() {
   const DrawSettings settings = window_.ReadDrawSettings();
-  return CountMoves(points_, ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
-                    ReadWholeNumberLeniently(settings.nearestText), settings.straightLines ? 1 : 0);
+  const DrawSettings& kept = planned_.settings;
+  if (planned_.valid && kept.connectText == settings.connectText &&
+      kept.orderIndex == settings.orderIndex && kept.nearestText == settings.nearestText &&
+      kept.straightLines == settings.straightLines) {
+    return planned_.count;
+  }
+  const MoveCount count =
+      CountMoves(points_, ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
+                 ReadWholeNumberLeniently(settings.nearestText), settings.straightLines ? 1 : 0);
+  planned_ = {true, settings, count};
+  return count;
 }
 
 std::int32_t RunFeedback::Delay() const {

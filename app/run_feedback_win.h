@@ -26,6 +26,7 @@
 #include "app/caption_prefix_win.h"
 #include "drawing/desktop_win.h"
 #include "drawing/draw_estimate.h"
+#include "drawing/drawing_run.h"
 #include "drawing/mouse_driver.h"
 #include "imaging/picture.h"
 
@@ -56,7 +57,9 @@ class RunFeedback {
   void AfterRun();
 
  private:
-  MoveCount PlannedMoves() const;
+  // The plan's move count with the main window's settings; planning a large picture takes a
+  // while, so the count of the last estimate is kept until the picture or a setting changes.
+  MoveCount PlannedMoves();
   std::int32_t Delay() const;
   double CostPerMove(std::int32_t delay, bool mayMeasure);
   void ShowEstimate();
@@ -76,6 +79,11 @@ class RunFeedback {
   DWORD startTicks_ = 0;
   double costAtStart_ = 0;
   bool stopKeyRegistered_ = false;
+  struct PlannedCount {
+    bool valid = false;
+    DrawSettings settings;
+    MoveCount count;
+  } planned_;
 };
 
 }  // namespace quenlo
