@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "app/settings_file_win.h"
 #include "app/status_text.h"
 #include "modules/skin.h"
@@ -23,12 +26,26 @@ constexpr wchar_t kWebPage[] = QUENLO_WEB_PAGE;
 
 }  // namespace
 
+LaunchSwitches ReadLaunchSwitches(int argc, const wchar_t* const* argv) {
+  LaunchSwitches switches;
+  const std::wstring figures = L"--run-figures=";
+  for (int i = 1; i < argc && argv; ++i) {
+    const std::wstring argument = argv[i] ? argv[i] : L"";
+    if (argument == L"--no-pacing") switches.pacing = false;
+    if (argument.compare(0, figures.size(), figures) == 0) {
+      switches.runFiguresPath = argument.substr(figures.size());
+    }
+  }
+  return switches;
+}
+
 App::App() = default;
 
 App::~App() { ShutDown(); }
 
 // Start-up, the created event and shutdown, one after the other; the steps follow.
 int App::Run(HINSTANCE instance, int showCommand) {
+  switches_ = ReadLaunchSwitches(__argc, __wargv);
   InitialiseWindowFramework();
   BuildGlobalState();
   LoadSkinLibrary();  // before any window exists; without it the program runs unskinned
@@ -79,6 +96,8 @@ void App::ShutDown() {
   pictureInput_.reset();
   runFeedback_.reset();
   drawingRun_.reset();
+  WriteRunFigures();
+  timedDesktop_.reset();
   desktop_.reset();
   mainWindow_.reset();
   EmptyPointList(state_.points);
@@ -115,7 +134,11 @@ void App::OpenWebPage() {
 bool App::RegisterDrawingHotkey() {
   for (const HotkeyCandidate& candidate : kHotkeyCandidates) {
     state_.hotkeyName = candidate.name;
-    if (RegisterHotKey(mainWindow_->Handle(), kHotkeyId, 0, candidate.virtualKey)) return true;
+    // No modifier keys; MOD_NOREPEAT: a key held down toggles once, not at every auto-repeat.
+    if (RegisterHotKey(mainWindow_->Handle(), kHotkeyId, MOD_NOREPEAT, candidate.virtualKey)) {
+      mainWindow_->SetHotkeyKey(candidate.virtualKey);
+      return true;
+    }
   }
   return false;
 }
@@ -135,9 +158,14 @@ void App::ShowHotkeyFailure() {
 
 void App::StartDrawingRun() {
   MainWindow* window = mainWindow_.get();
-  desktop_ =
-      std::make_unique<WindowsDesktop>(*delayTimer_, [window] { return window->Control(kLogBox); });
-  drawingRun_ = std::make_unique<DrawingRun>(*desktop_, drawing_, state_.points, state_.hotkeyName,
+  desktop_ = std::make_unique<WindowsDesktop>(
+      *delayTimer_, [window] { return window->Control(kLogBox); }, switches_.pacing);
+  Desktop* desktop = desktop_.get();
+  if (!switches_.runFiguresPath.empty()) {
+    timedDesktop_ = std::make_unique<TimedDesktop>(*desktop_);
+    desktop = timedDesktop_.get();
+  }
+  drawingRun_ = std::make_unique<DrawingRun>(*desktop, drawing_, state_.points, state_.hotkeyName,
                                              [window] { return window->ControlText(kDelayBox); });
   mainWindow_->AttachDrawingRun(drawingRun_.get());
   runFeedback_ = std::make_unique<RunFeedback>(*mainWindow_, *desktop_, drawing_, state_.points);
@@ -206,6 +234,15 @@ Settings App::CurrentSettings() const {
   settings.drawingSize = mainWindow_->ChosenDrawingSize();
   if (pictureInput_) settings.lastFolder = Utf8FromWide(pictureInput_->DialogFolder());
   return settings;
+}
+
+void App::WriteRunFigures() {
+  if (!timedDesktop_) return;
+  if (FILE* file = _wfopen(switches_.runFiguresPath.c_str(), L"w")) {
+    const std::string report = timedDesktop_->Report();
+    std::fwrite(report.data(), 1, report.size(), file);
+    std::fclose(file);
+  }
 }
 
 }  // namespace quenlo

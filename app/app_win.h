@@ -10,6 +10,12 @@
 // canvas, RefreshStatus; a picture named on the command line loads once the created event is
 // over. When no key registers, an error box owned by MainWindow is shown and the program ends
 // with exit code 0.
+//
+// Command-line switches (arguments that begin with "--"; any other argument names a picture):
+//   --no-pacing          a drawing run sends its input without waiting for the target to read
+//                        each move (for comparison: the target may then merge moves)
+//   --run-figures=FILE   at the end, writes the time of each drawing run and its parts to FILE
+//                        (timed_desktop.h), for the drawing benchmark
 #pragma once
 
 #include <windows.h>
@@ -23,9 +29,18 @@
 #include "drawing/drawing_run.h"
 #include "drawing/mouse_driver.h"
 #include "drawing/precision_timer_win.h"
+#include "drawing/timed_desktop.h"
 #include "preview/picture_input_win.h"
 
 namespace quenlo {
+
+struct LaunchSwitches {
+  bool pacing = true;
+  std::wstring runFiguresPath;  // empty: no figures
+};
+
+// The switches among the program's arguments (argv[0] is its name); unknown ones are ignored.
+LaunchSwitches ReadLaunchSwitches(int argc, const wchar_t* const* argv);
 
 struct HotkeyCandidate {
   const char* name;  // HotkeyName
@@ -62,12 +77,15 @@ class App {
   void RestoreSettings();
   Settings CurrentSettings() const;
   void ShutDown();
+  void WriteRunFigures();
 
   AppState state_;
   DrawingState drawing_;
   std::unique_ptr<PrecisionTimer> delayTimer_;
   std::unique_ptr<MainWindow> mainWindow_;
+  LaunchSwitches switches_;
   std::unique_ptr<WindowsDesktop> desktop_;
+  std::unique_ptr<TimedDesktop> timedDesktop_;  // with --run-figures, around desktop_
   std::unique_ptr<DrawingRun> drawingRun_;
   std::unique_ptr<RunFeedback> runFeedback_;
   std::unique_ptr<PictureInput> pictureInput_;

@@ -357,6 +357,13 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       OnDrawingHotkey(wParam);
       return 0;
     case WM_TIMER:
+      if (wParam == kHotkeyReleaseTimer) {
+        if (!(GetAsyncKeyState(static_cast<int>(hotkeyKey_)) & 0x8000)) {
+          hotkeyPresses_.KeySeenUp(GetTickCount());
+          KillTimer(window_, kHotkeyReleaseTimer);
+        }
+        return 0;
+      }
       if (runFeedback_ && runFeedback_->OnTimer(wParam)) return 0;
       break;
     case WM_DPICHANGED: {
@@ -394,15 +401,23 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
 // The drawing hotkey's press is 标签1's event: it toggles the drawing run. Esc, registered
 // only while a run is in progress, stops the run as a press does.
 void MainWindow::OnDrawingHotkey(WPARAM id) {
-  if (!drawingRun_) return;
+  const auto pressedAt = static_cast<std::uint32_t>(GetMessageTime());
   const auto readSettings = [this] { return ReadDrawSettings(); };
   if (id == static_cast<WPARAM>(RunFeedback::kStopKeyId)) {
-    if (drawingRun_->RunInProgress()) drawingRun_->OnHotkeyPress(readSettings);
+    if (drawingRun_ && drawingRun_->RunInProgress()) {
+      drawingRun_->OnHotkeyPress(readSettings, pressedAt);
+    }
     return;
   }
+  // The drawing hotkey toggles once per press. A key held down sends a hotkey message at every
+  // auto-repeat (Wine ignores MOD_NOREPEAT): the key is polled until it is up, and the repeats
+  // until then are passed over.
+  if (!hotkeyPresses_.IsNewPress(pressedAt)) return;
+  SetTimer(window_, kHotkeyReleaseTimer, kHotkeyPollMilliseconds, nullptr);
+  if (!drawingRun_) return;
   const bool starting = !drawingRun_->RunInProgress();
   if (starting && runFeedback_) runFeedback_->BeforeRun();
-  drawingRun_->OnHotkeyPress(readSettings);
+  drawingRun_->OnHotkeyPress(readSettings, pressedAt);
   if (starting && runFeedback_) runFeedback_->AfterRun();
 }
 

@@ -29,6 +29,7 @@
 #include "app/setting_tips_win.h"
 #include "base/win/handles.h"
 #include "drawing/drawing_run.h"
+#include "drawing/hotkey_presses.h"
 #include "imaging/canvas.h"
 #include "imaging/picture.h"
 #include "preview/picture_input_win.h"
@@ -96,6 +97,8 @@ class MainWindow : public PictureLoadingHost {
   void AttachRunFeedback(RunFeedback* feedback) { runFeedback_ = feedback; }
   // A line of text at the foot of the decorative picture (the estimated drawing time).
   void SetIllustrationNote(const std::wstring& note) { illustrationBox_.SetNote(note); }
+  // The registered hotkey's virtual key, polled while it is held down.
+  void SetHotkeyKey(UINT virtualKey) { hotkeyKey_ = virtualKey; }
   // The preview window, the file dialog, drops and the command-line picture; null detaches.
   void AttachPictureInput(PictureInput* input) { pictureInput_ = input; }
   // Called by RefreshStatus after the status text, with the canvas (the preview mirrors it).
@@ -171,6 +174,10 @@ class MainWindow : public PictureLoadingHost {
   DecodedPicture illustration_;
   DrawingRun* drawingRun_ = nullptr;
   RunFeedback* runFeedback_ = nullptr;
+  UINT hotkeyKey_ = 0;
+  HotkeyPresses hotkeyPresses_;
+  static constexpr UINT_PTR kHotkeyReleaseTimer = 1;
+  static constexpr UINT kHotkeyPollMilliseconds = 15;
   PictureInput* pictureInput_ = nullptr;
   std::function<void(const Canvas&)> canvasObserver_;
   std::function<void()> closingObserver_;

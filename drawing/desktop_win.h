@@ -9,6 +9,11 @@
 // The log box is looked up through `logBox` at every write; when it returns no window (the main
 // window has been closed during a run), log writes do nothing. The desktop does not own the
 // timer; both must outlive the run.
+//
+// HandOver paces the run to the program that takes its input (see desktop_win.cpp for why it
+// cannot let two moves merge); with `pacing` false it does nothing, for comparison.
+// LetInputThroughOwnWindows makes every visible top-level window of this thread layered and
+// transparent to the mouse, and puts back each one's own extended style afterwards.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +21,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawing/desktop.h"
 #include "drawing/precision_timer_win.h"
@@ -24,12 +31,14 @@ namespace quenlo {
 
 class WindowsDesktop : public Desktop {
  public:
-  WindowsDesktop(PrecisionTimer& timer, std::function<HWND()> logBox);
+  WindowsDesktop(PrecisionTimer& timer, std::function<HWND()> logBox, bool pacing = true);
 
   ScreenPoint GetCursor() override;
   void SetCursor(std::int32_t x, std::int32_t y) override;
   void LeftButtonDown() override;
   void LeftButtonUp() override;
+  void HandOver() override;
+  void LetInputThroughOwnWindows(bool through) override;
   std::uint32_t UptimeMilliseconds() override;
   void Wait(std::int64_t microseconds) override;
   void ReplaceLog(const std::string& text) override;
@@ -40,11 +49,23 @@ class WindowsDesktop : public Desktop {
 
  private:
   HWND LogBox() const;
+  HWND InputTarget();
 
   PrecisionTimer& timer_;
   std::int64_t cursorMoves_ = 0;
   std::function<HWND()> logBox_;
+  bool pacing_;
+  bool buttonDown_ = false;
+  DWORD pressedThread_ = 0;        // the thread that took the press, while the button is down
+  HWND withoutRepaint_ = nullptr;  // the last target found not to repaint when asked
+  int unrepaintedHandOvers_ = 0;   // hand-overs in a row that saw no repaint within the bound
+  std::vector<std::pair<HWND, LONG_PTR>> ownWindowStyles_;  // while input goes through them
 };
+
+// The window that takes mouse input at screen position `at` when no window holds the capture:
+// the deepest visible window there, passing over top-level windows that let input through
+// (WS_EX_LAYERED | WS_EX_TRANSPARENT). nullptr over the bare desktop.
+HWND InputWindowAt(POINT at);
 
 // UTF-8 to UTF-16 (invalid sequences become U+FFFD), and back.
 std::wstring WideFromUtf8(const std::string& text);

@@ -16,31 +16,47 @@ DrawingRun::DrawingRun(Desktop& desktop, DrawingState& state, const PointList& p
               [this] { return points_.size(); }),
       engine_(engine) {}
 
-void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings) noexcept {
+void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings,
+                               std::uint32_t pressedAt) noexcept {
   if (state_.isDrawing != 0) {
-    if (driver_.Logging()) desktop_.AppendLog("\r\n你已停止作画\r\n");
-    state_.isDrawing = 0;
+    driver_.ShowInLog("\r\n你已停止作画\r\n");
+    Stop();
     return;
   }
   if (runInProgress_ || closing_) return;
+  // Wrapping difference: the uptime wraps after 49.7 days. A press stamped no later than the
+  // last run's end was made during that run.
+  if (anyRunEnded_ && static_cast<std::int32_t>(pressedAt - lastRunEndedAt_) <= 0) return;
   runInProgress_ = true;
+  desktop_.LetInputThroughOwnWindows(true);
   try {
     const DrawSettings settings = readSettings ? readSettings() : DrawSettings();
     PlanStrokes(points_, ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
-                ReadWholeNumberLeniently(settings.nearestText), settings.straightLines ? 1 : 0, driver_,
-                engine_);
+                ReadWholeNumberLeniently(settings.nearestText), settings.straightLines ? 1 : 0,
+                driver_, engine_);
   } catch (...) {
-    // Out of memory for the working copy (or a settings reader that failed): end the run as a
-    // stop would, without totals; nothing may leave the window layer's message handler.
+    // A settings reader that failed: end the run as a stop would, without totals; nothing may
+    // leave the window layer's message handler.
     state_.isDrawing = 0;
     desktop_.LeftButtonUp();
   }
+  desktop_.LetInputThroughOwnWindows(false);
+  lastRunEndedAt_ = desktop_.UptimeMilliseconds();
+  anyRunEnded_ = true;
   runInProgress_ = false;
+}
+
+void DrawingRun::Stop() {
+  state_.isDrawing = 0;
+  desktop_.LeftButtonUp();
+  desktop_.HandOver();
+  desktop_.LetInputThroughOwnWindows(false);
 }
 
 void DrawingRun::OnMainWindowClosing() {
   closing_ = true;
   driver_.StopLogging();
+  if (runInProgress_) Stop();
   state_.isDrawing = 0;
 }
 

@@ -33,13 +33,46 @@ MouseDriver::MouseDriver(Desktop& desktop, DrawingState& state, std::string hotk
       delayText_(std::move(delayText)),
       pointListSize_(std::move(pointListSize)) {}
 
+bool MouseDriver::LogDue() {
+  return !unshownLog_.empty() && desktop_.UptimeMilliseconds() - logShownAt_ >= logGap_;
+}
+
 void MouseDriver::Log(const std::string& piece) {
-  if (logging_) desktop_.AppendLog(piece);
+  if (!logging_) return;
+  unshownLog_ += piece;
+  if (LogDue()) ShowLog();
+}
+
+void MouseDriver::ShowLog() {
+  const std::uint32_t start = desktop_.UptimeMilliseconds();
+  if (logging_ && !unshownLog_.empty()) desktop_.AppendLog(unshownLog_);
+  unshownLog_.clear();
+  logShownAt_ = desktop_.UptimeMilliseconds();
+  // A text box may take milliseconds per write (under Wine it lays out its whole text again):
+  // the next write waits long enough that writing costs at most 1/kLogCostShare of the run.
+  logGap_ = std::max<std::uint32_t>(kLogInterval, (logShownAt_ - start) * kLogCostShare);
+}
+
+void MouseDriver::ShowInLog(const std::string& piece) {
+  if (!logging_) return;
+  unshownLog_ += piece;
+  ShowLog();
 }
 
 void MouseDriver::MoveTo(std::int32_t x, std::int32_t y) {
   desktop_.SetCursor(ScreenCoordinate(state_.drawOrigin.x, x),
                      ScreenCoordinate(state_.drawOrigin.y, y));
+  desktop_.HandOver();
+}
+
+void MouseDriver::Press() {
+  desktop_.LeftButtonDown();
+  desktop_.HandOver();
+}
+
+void MouseDriver::Release() {
+  desktop_.LeftButtonUp();
+  desktop_.HandOver();
 }
 
 void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int32_t points) {
@@ -47,10 +80,13 @@ void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int3
     state_.isDrawing = 1;
     state_.pointDelay = ReadWholeNumberLeniently(delayText_ ? delayText_() : std::string());
     state_.drawOrigin = desktop_.GetCursor();
+    unshownLog_.clear();
     if (logging_) {
       desktop_.ReplaceLog("开始作画\r\n\r\n按" + hotkeyName_ + "结束，请不要移动鼠标\r\n\r\n");
     }
     state_.runStartTicks = static_cast<std::int32_t>(desktop_.UptimeMilliseconds());
+    logShownAt_ = static_cast<std::uint32_t>(state_.runStartTicks);
+    logGap_ = kLogInterval;
   } else if (phase == 1) {
     state_.isDrawing = 0;
     // Wrapping 32-bit difference, as the uptime itself wraps after 49.7 days.
@@ -60,26 +96,30 @@ void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int3
     const std::int32_t seconds = state_.runStartTicks / 1000;
     Log("\r\n结束作画,耗时" + std::to_string(seconds) + "s");
     const std::size_t listSize = pointListSize_ ? pointListSize_() : 0;
-    Log("\r\n共画点数 " + std::to_string(points) + "/" + std::to_string(listSize));
-    desktop_.LeftButtonUp();
+    ShowInLog("\r\n共画点数 " + std::to_string(points) + "/" + std::to_string(listSize));
+    Release();
   }
 }
 
 void MouseDriver::OnStrokeBegin(std::int32_t x, std::int32_t y, std::int32_t strokeNumber) {
   Log(std::to_string(strokeNumber) + ":" + PointText(x, y) + "-");
   MoveTo(x, y);
-  desktop_.LeftButtonDown();
+  Press();
 }
 
 std::int32_t MouseDriver::OnPoint(std::int32_t x, std::int32_t y) {
   MoveTo(x, y);
+  // The pieces collected so far are shown before a long pause, where the user looks at them.
+  if (LogDue() || (!unshownLog_.empty() && state_.pointDelay > 1000 * std::int32_t{kLogInterval})) {
+    ShowLog();
+  }
   desktop_.Wait(std::int64_t{state_.pointDelay});
   return state_.isDrawing;
 }
 
 void MouseDriver::OnStrokeEnd(std::int32_t x, std::int32_t y, std::int32_t pointCount) {
   Log(std::to_string(pointCount) + "-" + PointText(x, y) + "\r\n");
-  desktop_.LeftButtonUp();
+  Release();
 }
 
 }  // namespace quenlo

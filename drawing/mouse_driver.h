@@ -4,14 +4,22 @@
 // cursor position at the run's begin. Each stroke is a move to its start and a left-button
 // press, then per further point a move and a pause (Desktop::Wait with PointDelay, in
 // microseconds), then a release; the run's end sends one more release, whether or not the
-// button is down. OnPoint returns DrawingState::isDrawing as it is after the pause, so a stop
-// (the flag cleared from inside the pause) ends the run right after that point.
+// button is down. Every move, press and release is handed over to the window that takes it
+// (Desktop::HandOver) before the next input or the pause follows, so that the target reads
+// each position on its own. OnPoint returns DrawingState::isDrawing as it is after the pause,
+// so a stop (the flag cleared from inside the pause) ends the run right after that point.
 //
 // The log (the main window's text box) gets: at run begin the start text, replacing everything;
 // per stroke "N:(x,y)-" at its begin and "COUNT-(x,y)\r\n" at its end; at run end the elapsed
 // whole seconds and "points drawn / size of the point list now". Texts are UTF-8 with "\r\n"
-// line breaks. StopLogging() (the main window is going away) silences the log for good; the
-// mouse calls go on until the run has ended.
+// line breaks. Writing to a text box is slow, so during a run the pieces are collected and
+// shown together at most every kLogInterval milliseconds (longer when a write takes more than
+// 1/kLogCostShare of that: writing then costs at most that share of the run), and always before
+// a pause longer than kLogInterval and at the run's end: the final text is the same as if each
+// piece had been written at once. ShowInLog() puts a piece behind those collected and shows
+// them all now.
+// StopLogging() (the main window is going away) silences the log for good; the mouse calls go
+// on until the run has ended.
 //
 // The driver does not own the desktop or the state; both must outlive it. The state is shared
 // with the hotkey handler (drawing_run.h), which clears isDrawing to stop a run.
@@ -47,12 +55,25 @@ class MouseDriver : public DrawCallbacks {
   std::int32_t OnPoint(std::int32_t x, std::int32_t y) override;
   void OnStrokeEnd(std::int32_t x, std::int32_t y, std::int32_t pointCount) override;
 
-  void StopLogging() { logging_ = false; }
+  void ShowInLog(const std::string& piece);
+  void StopLogging() {
+    logging_ = false;
+    unshownLog_.clear();
+  }
   bool Logging() const { return logging_; }
+
+  // The longest time collected log pieces wait to be shown, in milliseconds.
+  static constexpr std::uint32_t kLogInterval = 50;
+  // Time between two writes, as a multiple of the last write's duration.
+  static constexpr std::uint32_t kLogCostShare = 200;
 
  private:
   void MoveTo(std::int32_t x, std::int32_t y);
+  void Press();
+  void Release();
   void Log(const std::string& piece);
+  void ShowLog();
+  bool LogDue();
 
   Desktop& desktop_;
   DrawingState& state_;
@@ -60,6 +81,9 @@ class MouseDriver : public DrawCallbacks {
   std::function<std::string()> delayText_;
   std::function<std::size_t()> pointListSize_;
   bool logging_ = true;
+  std::string unshownLog_;               // pieces collected since the log was last written
+  std::uint32_t logShownAt_ = 0;         // uptime of that write
+  std::uint32_t logGap_ = kLogInterval;  // the least time until the next write
 };
 
 }  // namespace quenlo

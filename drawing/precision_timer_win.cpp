@@ -28,13 +28,20 @@ void PrecisionTimer::Wait(std::int64_t microseconds) {
   LARGE_INTEGER dueTime;
   dueTime.QuadPart = DueTimeFor(microseconds);
   const HANDLE timer = timer_.Get();
-  SetWaitableTimer(timer, &dueTime, 0, nullptr, nullptr, FALSE);
+  if (!SetWaitableTimer(timer, &dueTime, 0, nullptr, nullptr, FALSE)) {
+    // A timer that was not armed would never fire: pump once, as a zero delay does.
+    PumpPendingMessages();
+    return;
+  }
   for (;;) {
     const DWORD result = MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, kWakeMask);
-    if (result == WAIT_OBJECT_0) return;
+    // Always pump, also when the timer has fired: with a short due time the timer is often
+    // signalled before the wait starts, and the wait then reports the timer ahead of any
+    // message. Without this pass a run at a small delay would never handle the hotkey's stop
+    // press, repaint, or let its windows be read.
     PumpPendingMessages();
     // A wait that fails now fails again at once: give up on the pause instead of spinning.
-    if (result == WAIT_FAILED) return;
+    if (result == WAIT_OBJECT_0 || result == WAIT_FAILED) return;
   }
 }
 

@@ -3,10 +3,12 @@
 // Wait(delay) pauses for `delay` microseconds on one waitable timer (relative due time
 // delay * -10 in 100-nanosecond units) while dispatching the thread's window messages exactly as
 // the main message loop does, so that the hotkey's second press, button clicks and repaints are
-// handled during the pause. A delay of 0 or below pumps pending messages once and returns. A
-// failed wait (no timer, or MsgWaitForMultipleObjects failing) pumps once and returns instead
-// of spinning. Wait is not re-entrant: a handler that runs inside the pause must not call Wait
-// on the same timer (the drawing run's guard keeps a second run from starting inside a pause).
+// handled during the pause. Every Wait dispatches the pending messages at least once, also when
+// the timer has already fired by the time the wait begins. A delay of 0 or below pumps pending
+// messages once and returns. A failed pause (no timer, SetWaitableTimer or
+// MsgWaitForMultipleObjects failing) pumps once and returns instead of waiting forever. Wait is not
+// re-entrant: a handler that runs inside the pause must not call Wait on the same timer (the
+// drawing run's guard keeps a second run from starting inside a pause).
 //
 // The pump never removes WM_QUIT: it stops when the queue is empty or WM_QUIT is at its head,
 // leaving the quit message for RunMessageLoop.

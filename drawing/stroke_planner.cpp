@@ -1,5 +1,8 @@
 #include "drawing/stroke_planner.h"
 
+#include <memory>
+#include <new>
+
 #include "drawing/point_index.h"
 #include "drawing/stroke_steps.h"
 
@@ -20,12 +23,30 @@ void PlanStrokes(const PointList& list, std::int32_t connectOffset, std::int32_t
                  std::int32_t nearestOffset, std::int32_t straightLines, DrawCallbacks& callbacks,
                  PlannerEngine engine) {
   const StrokeOrder order = StrokeOrderAt(orderIndex);
-  if (engine == PlannerEngine::kReference) {
-    PlanStrokesIn<OwnedLinearCopy>(list, connectOffset, order, nearestOffset, straightLines,
-                                   callbacks);
-  } else {
-    PlanStrokesIn<PointIndex>(list, connectOffset, order, nearestOffset, straightLines, callbacks);
+  callbacks.OnRunEvent(0, 0, 0);
+  RunTotals totals;
+  try {
+    std::unique_ptr<PointIndex> index;
+    if (engine == PlannerEngine::kFast) {
+      try {
+        index = std::make_unique<PointIndex>(list);
+      } catch (const std::bad_alloc&) {
+        // The index needs about 85 bytes a point, the plain copy 8: plan with the plain copy,
+        // slower but with the same strokes.
+      }
+    }
+    if (index) {
+      DrawStrokesFrom(*index, connectOffset, order, nearestOffset, straightLines, callbacks,
+                      totals);
+    } else {
+      OwnedLinearCopy copy(list);
+      DrawStrokesFrom(copy, connectOffset, order, nearestOffset, straightLines, callbacks, totals);
+    }
+  } catch (const std::bad_alloc&) {
+    // Not even the plain copy fits: the run ends at once, as a stopped run does, with what it
+    // drew (nothing) in its end report.
   }
+  callbacks.OnRunEvent(1, totals.strokes, totals.pointSum);
 }
 
 }  // namespace quenlo

@@ -14,7 +14,10 @@
 //   kFast      - a spatial index (point_index.h); what the program uses;
 //   kReference - linear scans and in-place removals, quadratic in the number of points; kept as
 //                the test oracle and for comparison.
-// No error paths; nothing throws except std::bad_alloc for lists that do not fit in memory.
+// Running out of memory never skips the end report: when the index does not fit, kFast plans
+// with the plain working copy instead (same strokes, slower); when that does not fit either, or
+// memory runs out later in the run, the run ends there as a stopped run does and reports what it
+// drew. Other exceptions of the callbacks pass through.
 #pragma once
 
 #include <cstdint>

@@ -108,19 +108,21 @@ std::int32_t TraceStrokeIn(Copy& copy, PixelPoint& current, std::int32_t connect
   }
 }
 
-// A whole run over a working copy of `list`, built as Copy(list) after the run's begin report
-// and freed when the run has ended.
-template <class Copy>
-void PlanStrokesIn(const PointList& list, std::int32_t connectOffset, StrokeOrder order,
-                   std::int32_t nearestOffset, std::int32_t straightLines,
-                   DrawCallbacks& callbacks) {
-  constexpr std::int32_t kFarCorner = 99999;
-  callbacks.OnRunEvent(0, 0, 0);
-  Copy copy(list);
-  PixelPoint current =
-      order == StrokeOrder::kNearestLast ? PixelPoint{kFarCorner, kFarCorner} : PixelPoint{0, 0};
+// The strokes of a run, drawn from a working copy until it is empty or OnPoint stops the run;
+// the run's begin and end reports are the caller's. `strokes` and `pointSum` are kept up to date
+// as the run goes on, so that a run cut short still reports what it drew.
+struct RunTotals {
   std::int32_t strokes = 0;
   std::int32_t pointSum = 0;
+};
+
+template <class Copy>
+void DrawStrokesFrom(Copy& copy, std::int32_t connectOffset, StrokeOrder order,
+                     std::int32_t nearestOffset, std::int32_t straightLines,
+                     DrawCallbacks& callbacks, RunTotals& totals) {
+  constexpr std::int32_t kFarCorner = 99999;
+  PixelPoint current =
+      order == StrokeOrder::kNearestLast ? PixelPoint{kFarCorner, kFarCorner} : PixelPoint{0, 0};
   while (!copy.Empty()) {
     std::size_t start = 0;
     switch (order) {
@@ -138,16 +140,15 @@ void PlanStrokesIn(const PointList& list, std::int32_t connectOffset, StrokeOrde
     }
     current = copy.At(start);
     copy.Remove(start);
-    ++strokes;
-    callbacks.OnStrokeBegin(current.x, current.y, strokes);
+    ++totals.strokes;
+    callbacks.OnStrokeBegin(current.x, current.y, totals.strokes);
     std::int32_t pointCount = 1;
     if (TraceStrokeIn(copy, current, connectOffset, callbacks, straightLines, pointCount) == 0) {
-      break;
+      return;
     }
     callbacks.OnStrokeEnd(current.x, current.y, pointCount);
-    pointSum += pointCount;
+    totals.pointSum += pointCount;
   }
-  callbacks.OnRunEvent(1, strokes, pointSum);
 }
 
 }  // namespace quenlo

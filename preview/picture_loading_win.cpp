@@ -4,6 +4,7 @@
 // after <windows.h>, whose types it uses
 #include <shellapi.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -48,7 +49,12 @@ std::wstring PictureTextFromCommandLine(const wchar_t* commandLine) {
   int count = 0;
   const std::unique_ptr<LPWSTR, LocalFreer> arguments(CommandLineToArgvW(commandLine, &count));
   if (!arguments || count < 2) return {};
-  std::vector<std::wstring> paths(arguments.get() + 1, arguments.get() + count);
+  std::vector<std::wstring> paths;
+  for (int i = 1; i < count; ++i) {
+    // Arguments that begin with "--" are the program's switches (app_win.h), not pictures.
+    if (std::wcsncmp(arguments.get()[i], L"--", 2) != 0) paths.emplace_back(arguments.get()[i]);
+  }
+  if (paths.empty()) return {};
   return JoinDroppedPaths(paths);
 }
 

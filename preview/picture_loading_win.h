@@ -50,7 +50,8 @@ bool LoadPicture(const std::wstring& text, PictureLoadingHost& host);
 
 // The picture text of a command line (as GetCommandLineW gives it): empty when no argument
 // follows the program's name; one argument as it is; several arguments (several files dropped
-// on the program's icon) joined as a drop of several files is.
+// on the program's icon) joined as a drop of several files is. Arguments that begin with "--"
+// are the program's switches and are passed over.
 std::wstring PictureTextFromCommandLine(const wchar_t* commandLine);
 
 }  // namespace quenlo

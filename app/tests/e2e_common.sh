@@ -102,19 +102,28 @@ wait_exit() {
 }
 
 # The built-in picture's points as quenlo-cli lists them, into $WORK/points.txt; prints N.
-builtin_points() {
-  wine "$CLI" process --builtin 2>/dev/null | tr -d '\r' >"$WORK/points.txt"
+builtin_points() { picture_points --builtin; }
+
+# picture_points PICTURE|--builtin: the picture's points as quenlo-cli lists them (the main
+# window's settings), into $WORK/points.txt; prints N.
+picture_points() {
+  local picture=$1
+  [ "$picture" = --builtin ] || picture=$(windows_path "$picture")
+  wine "$CLI" process "$picture" 2>/dev/null | tr -d '\r' >"$WORK/points.txt"
   read -r _ _ count <"$WORK/points.txt"
-  [ -n "${count:-}" ] || fail "quenlo-cli process --builtin gave nothing"
+  [ -n "${count:-}" ] || fail "quenlo-cli process $1 gave nothing"
   echo "$count"
 }
 
-# start_sketchpad X Y W H: the practice canvas in witness mode with its drawing area at X,Y;
-# sets SKETCH_BMP, SKETCH_LOG, SKETCH_PID.
+# The line drawing of the drawing tests (about 11,000 points).
+LINE_DRAWING=$TESTS_DIR/pictures/line_drawing.png
+
+# start_sketchpad X Y W H: the practice canvas with its drawing area at X,Y, painting from its
+# window messages alone as a paint program does; sets SKETCH_BMP, SKETCH_LOG, SKETCH_PID.
 start_sketchpad() {
   SKETCH_BMP=$WORK/drawing.bmp SKETCH_LOG=$WORK/sketchpad.log
   rm -f "$SKETCH_BMP" "$SKETCH_LOG"
-  wine "$SKETCHPAD" --at "$1,$2" --size "$3x$4" --witness ${QUENLO_E2E_SKETCH_ARGS:-} --save "$(windows_path "$SKETCH_BMP")" \
+  wine "$SKETCHPAD" --at "$1,$2" --size "$3x$4" ${QUENLO_E2E_SKETCH_ARGS:-} --save "$(windows_path "$SKETCH_BMP")" \
     --log "$(windows_path "$SKETCH_LOG")" &
   SKETCH_PID=$!
   started_pids+=("$SKETCH_PID")
@@ -146,18 +155,21 @@ log_has() { probe text "$MAIN" $LOG_BOX 2 | grep -qF -- "$1"; }
 presses() { grep -c '^down ' "$SKETCH_LOG"; }
 releases() { grep -c '^up ' "$SKETCH_LOG"; }
 
-# draw_once LABEL NAME: a whole run of the built-in picture into a fresh practice canvas, from
-# a start point inside it; the drawing must be exactly the picture's points ($WORK/points.txt
-# from builtin_points, COUNT of them). NAME names the files kept for a closer look.
+# draw_once LABEL NAME [W H]: a whole run of the main window's picture into a fresh practice
+# canvas of W x H pixels (default 300 x 300), from a start point inside it; the drawing must be
+# exactly the picture's points ($WORK/points.txt from picture_points, COUNT of them): every
+# press released, no point missing, no pixel extra. NAME names the files kept for a closer look.
+# A function before_run, when defined, runs once the canvas is there (area_x, area_y set).
 draw_once() {
-  start_sketchpad 20 20 300 300
+  start_sketchpad 20 20 "${3:-300}" "${4:-300}"
   read -r area_x area_y < <(sketch_origin)
+  if declare -F before_run >/dev/null; then before_run; fi
   local start_x=$((area_x + 25)) start_y=$((area_y + 30))
   start_at $start_x $start_y
   focus_x_window "$SKETCHPAD_CAPTION"
   xdotool key F5
   wait_for 20 log_has "开始作画" || fail "$1: F5 started no run"
-  wait_for 120 log_has "共画点数" || fail "$1: the run did not end"
+  wait_for 240 log_has "共画点数" || fail "$1: the run did not end"
   release_pointer
   local log drawn
   log=$(probe text "$MAIN" $LOG_BOX)

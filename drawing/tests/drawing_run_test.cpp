@@ -16,11 +16,15 @@ const std::string kStartText = "开始作画\r\n\r\n按F5结束，请不要移�
 
 struct RunRig {
   RunRig() : run(desktop, state, points, "F5", [] { return std::string("1"); }) {}
+  // A press at the desktop's uptime now, one millisecond after the last.
   void Press() {
-    run.OnHotkeyPress([this] {
-      ++settingsReads;
-      return settings;
-    });
+    ++desktop.uptime;
+    run.OnHotkeyPress(
+        [this] {
+          ++settingsReads;
+          return settings;
+        },
+        desktop.uptime);
   }
   FakeDesktop desktop;
   DrawingState state;
@@ -93,13 +97,50 @@ TEST(DrawingRun, ClosingTheMainWindowEndsTheRunWithoutTouchingTheLog) {
     if (wait == 3) rig.run.OnMainWindowClosing();
   };
   rig.Press();
-  EXPECT_EQ(rig.desktop.log, kStartText + "1:(0,0)-");
+  EXPECT_EQ(rig.desktop.log, kStartText);  // the collected stroke text is not shown any more
   EXPECT_EQ(rig.desktop.waits, 3);
-  EXPECT_EQ(rig.desktop.input.back(), "up");
+  // Released at once, not after the pause, which may last minutes; then by the run's end.
+  EXPECT_EQ(rig.desktop.input, (Lines{"move 0 0", "down", "move 1 0", "wait 1", "move 2 0",
+                                      "wait 1", "move 3 0", "wait 1", "up", "up"}));
   const std::size_t inputSoFar = rig.desktop.input.size();
   rig.Press();  // the program is closing: no new run
   EXPECT_EQ(rig.desktop.input.size(), inputSoFar);
   EXPECT_EQ(rig.settingsReads, 1);
+}
+
+TEST(DrawingRun, StopReleasesTheButtonAtOnceAndGivesTheOwnWindowsBack) {
+  RunRig rig;
+  rig.points = Line(10);
+  std::vector<bool> throughAtWaits;
+  rig.desktop.onWait = [&](int wait) {
+    throughAtWaits.push_back(rig.desktop.inputThroughOwnWindows);
+    if (wait != 2) return;
+    rig.Press();
+    // Inside the pause, before the run has seen the stop.
+    EXPECT_EQ(rig.desktop.input.back(), "up");
+    EXPECT_FALSE(rig.desktop.inputThroughOwnWindows);
+  };
+  rig.Press();
+  EXPECT_EQ(throughAtWaits, (std::vector<bool>{true, true}));
+  EXPECT_EQ(rig.desktop.input,
+            (Lines{"move 0 0", "down", "move 1 0", "wait 1", "move 2 0", "wait 1", "up", "up"}));
+  EXPECT_EQ(rig.desktop.notHandedOver, Lines{});
+  EXPECT_FALSE(rig.desktop.inputThroughOwnWindows);
+}
+
+TEST(DrawingRun, PressMadeDuringARunButHandledAfterItDoesNotStartAnother) {
+  RunRig rig;
+  rig.points = {{0, 0}, {5, 5}};  // single points: no pause, so no press is handled inside
+  rig.desktop.uptime = 100;
+  rig.Press();
+  ASSERT_EQ(rig.settingsReads, 1);
+  const std::size_t inputOfOneRun = rig.desktop.input.size();
+  // Stamped before the run ended (101): meant as its stop.
+  rig.run.OnHotkeyPress([&] { return rig.settings; }, 100);
+  rig.run.OnHotkeyPress([&] { return rig.settings; }, 101);
+  EXPECT_EQ(rig.desktop.input.size(), inputOfOneRun);
+  rig.run.OnHotkeyPress([&] { return rig.settings; }, 102);
+  EXPECT_EQ(rig.desktop.input.size(), 2 * inputOfOneRun);
 }
 
 TEST(DrawingRun, SettingsTextsAreReadAsWholeNumbers) {
@@ -140,7 +181,7 @@ TEST(DrawingRun, SettingsTextsAreReadAsWholeNumbers) {
 TEST(DrawingRun, FailingSettingsReaderEndsThePressCleanly) {
   RunRig rig;
   rig.points = Line(3);
-  rig.run.OnHotkeyPress([]() -> DrawSettings { throw std::runtime_error("no controls"); });
+  rig.run.OnHotkeyPress([]() -> DrawSettings { throw std::runtime_error("no controls"); }, 1);
   EXPECT_EQ(rig.state.isDrawing, 0);
   EXPECT_FALSE(rig.run.RunInProgress());
   EXPECT_EQ(rig.desktop.input, Lines{"up"});

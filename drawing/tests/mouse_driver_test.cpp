@@ -143,8 +143,72 @@ TEST(MouseDriver, StopLoggingLeavesTheLogAloneButStillReleases) {
     rig.state.isDrawing = 0;
   };
   rig.Run({{0, 0}, {1, 0}, {2, 0}});
-  EXPECT_EQ(rig.desktop.log, kStartText + "1:(0,0)-");
+  EXPECT_EQ(rig.desktop.log, kStartText);  // the collected stroke text was never shown
   EXPECT_EQ(rig.desktop.input.back(), "up");
+}
+
+TEST(MouseDriver, EveryInputIsHandedOverBeforeTheNextInputOrPause) {
+  DriverRig rig;
+  rig.desktop.onWait = [&](int wait) {
+    if (wait == 5) rig.state.isDrawing = 0;
+  };
+  for (int straightLines : {0, 1}) {
+    PointList list;
+    for (int i = 0; i < 30; ++i) list.push_back({i % 10, i / 10 * 2});
+    rig.state.isDrawing = 0;
+    rig.listSize = list.size();
+    PlanStrokes(list, 1, 0, 40, straightLines, rig.driver);
+  }
+  EXPECT_GT(rig.desktop.waits, 5);
+  EXPECT_EQ(rig.desktop.notHandedOver, Lines{});
+}
+
+// Log pieces are collected and shown at most every kLogInterval milliseconds, before a long
+// pause, and at the end; the final text is the same whatever the timing.
+TEST(MouseDriver, LogPiecesAreShownTogetherWithTheSameFinalText) {
+  PointList strokes;  // 40 strokes of 3 points, each on its own row
+  for (int row = 0; row < 40; ++row) {
+    for (int x = 0; x < 3; ++x) strokes.push_back({x, 2 * row});
+  }
+  std::string expected;
+  for (int row = 0; row < 40; ++row) {
+    expected += std::to_string(row + 1) + ":(0," + std::to_string(2 * row) + ")-3-(2," +
+                std::to_string(2 * row) + ")\r\n";
+  }
+  struct Case {
+    const char* delay;        // microseconds
+    std::uint32_t msPerWait;  // how long each pause takes
+    std::uint32_t msPerLogWrite;
+    int mostWrites;  // log writes allowed, the start text and the end included
+    int fewestWrites;
+  };
+  const Case cases[] = {
+      {"1", 0, 0, 3, 2},                       // a quick run: the start, then all at the end
+      {"1", 10, 0, 2 + 80 * 10 / 50 + 1, 10},  // 80 pauses of 10 ms: about every 50 ms
+      // Writes of 1 ms: at most one per 200 ms of run, the end texts' two writes aside.
+      {"1", 10, 1, 2 + 2 + 80 * 10 / 200 + 1, 4},
+      {"60000", 60, 0, 2 + 80, 40},  // each pause longer than the interval
+      {"60000", 60, 5, 2 + 80, 40},  // however slow the writes
+  };
+  for (const Case& c : cases) {
+    DriverRig rig;
+    rig.delayText = c.delay;
+    rig.desktop.millisecondsPerWait = c.msPerWait;
+    rig.desktop.millisecondsPerLogWrite = c.msPerLogWrite;
+    int writesSeenAtLongPauses = 0;
+    rig.desktop.onWait = [&](int) {
+      // Before a pause longer than the interval, nothing collected is held back.
+      if (c.msPerWait > 50 && rig.desktop.log.back() == '-') ++writesSeenAtLongPauses;
+    };
+    rig.Run(strokes);
+    EXPECT_EQ(rig.desktop.log.substr(0, kStartText.size()), kStartText) << c.delay;
+    EXPECT_EQ(rig.desktop.log.substr(kStartText.size(), expected.size()), expected) << c.delay;
+    EXPECT_LE(rig.desktop.logWrites, c.mostWrites) << c.delay;
+    EXPECT_GE(rig.desktop.logWrites, c.fewestWrites) << c.delay;
+    if (c.msPerWait > 50) {
+      EXPECT_EQ(writesSeenAtLongPauses, 80) << c.delay;
+    }
+  }
 }
 
 }  // namespace

@@ -132,12 +132,35 @@ TEST(PrecisionTimerTest, QuitPostedDuringAPauseStaysInTheQueue) {
   EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
 }
 
-TEST(PrecisionTimerTest, AFailedWaitPumpsOnceAndReturnsInsteadOfSpinning) {
-  PrecisionTimer broken(nullptr);  // as when creating the waitable timer failed
+TEST(PrecisionTimerTest, APauseWhoseTimerHasAlreadyFiredStillDispatchesPendingMessages) {
+  // At a delay of 1 the timer is signalled before the wait begins, and the wait reports it ahead
+  // of the queued messages: the hotkey's stop press must be handled all the same.
+  PrecisionTimer timer;
   RecordingWindow window;
-  PostMessageW(window.Handle(), kRecordMessage, 5, 0);
-  EXPECT_LT(TimedWait(broken, 2000000), 1000.0);
-  EXPECT_EQ(RecordingWindow::Records(), (std::vector<WPARAM>{5}));
+  for (WPARAM i = 1; i <= 50; ++i) {
+    PostMessageW(window.Handle(), kRecordMessage, i, 0);
+    timer.Wait(1);
+    ASSERT_EQ(RecordingWindow::Records().size(), i);
+  }
+}
+
+TEST(PrecisionTimerTest, AFailedPausePumpsOnceAndReturnsInsteadOfWaitingForever) {
+  struct Case {
+    const char* what;
+    HANDLE timer;
+  };
+  const Case cases[] = {
+      {"no timer (creating it failed): the wait fails", nullptr},
+      // SetWaitableTimer fails on an event, which nothing ever signals.
+      {"a timer that cannot be armed", CreateEventW(nullptr, TRUE, FALSE, nullptr)},
+  };
+  for (const Case& c : cases) {
+    PrecisionTimer broken(c.timer);
+    RecordingWindow window;
+    PostMessageW(window.Handle(), kRecordMessage, 5, 0);
+    EXPECT_LT(TimedWait(broken, 2000000), 1000.0) << c.what;
+    EXPECT_EQ(RecordingWindow::Records(), (std::vector<WPARAM>{5})) << c.what;
+  }
 }
 
 TEST(PrecisionTimerTest, MainLoopEndsWithTheQuitCode) {

@@ -131,6 +131,8 @@ TEST(PictureTextFromCommandLineTest, ArgumentsAfterTheProgramName) {
       {L"Quenlo.exe picture.png", L"picture.png"},
       {L"\"C:\\Q\\Quenlo.exe\" \"C:\\图片 夹\\猫.png\"", L"C:\\图片 夹\\猫.png"},
       {L"Quenlo.exe a.png \"b c.jpg\"", L"a.png\r\nb c.jpg\r\n"},
+      {L"Quenlo.exe --no-pacing", L""},
+      {L"Quenlo.exe --run-figures=C:\\f.txt a.png --no-pacing", L"a.png"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PictureTextFromCommandLine(c.commandLine), c.text) << c.commandLine;

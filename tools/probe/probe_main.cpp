@@ -22,6 +22,7 @@
 //                                 X Y W H OUTER_W OUTER_H OUTER_X OUTER_Y
 //   focus WINDOW                  prints the control id of the window's child that has the
 //                                 keyboard focus (0 when the focus is elsewhere)
+//   move WINDOW X Y               moves the window's outer top-left corner to screen X,Y
 //   cursor X Y                    puts the mouse cursor at screen position X,Y
 //   free-key VK                   exit 0 when the key (a virtual-key code, no modifiers) can be
 //                                 registered as a hotkey now, i.e. no program holds it; it is
@@ -155,7 +156,8 @@ int Usage() {
       "       quenlo-probe text WINDOW ID [SECONDS] | wait-text WINDOW ID PART [SECONDS]\n"
       "       quenlo-probe set-text|type WINDOW ID TEXT | click|checked WINDOW ID\n"
       "       quenlo-probe select WINDOW ID INDEX\n"
-      "       quenlo-probe where|focus WINDOW | cursor X Y | hold-keys [SECONDS] | free-key VK\n",
+      "       quenlo-probe where|focus WINDOW | move WINDOW X Y | cursor X Y\n"
+      "       quenlo-probe hold-keys [SECONDS] | free-key VK\n",
       stderr);
   return 2;
 }
@@ -195,7 +197,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"text") seconds = secondsAt(4);
   if (command == L"wait-text") seconds = secondsAt(5);
   if (command == L"set-text" || command == L"type" || command == L"click" ||
-      command == L"checked" || command == L"select") {
+      command == L"checked" || command == L"select" || command == L"move") {
     seconds = 10;
   }
   const HWND window = WaitForWindow(windowText, seconds);
@@ -217,6 +219,13 @@ int wmain(int argc, wchar_t** argv) {
     const HWND focus = known ? thread.hwndFocus : nullptr;
     std::printf("%d\n", focus && IsChild(window, focus) ? GetDlgCtrlID(focus) : 0);
     return 0;
+  }
+  if (command == L"move") {
+    if (argc < 5) return Usage();
+    return SetWindowPos(window, nullptr, _wtoi(argv[3]), _wtoi(argv[4]), 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
   }
   if (command == L"where") {
     RECT client = {}, outer = {};

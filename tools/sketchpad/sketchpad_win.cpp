@@ -1,9 +1,11 @@
-// Sketchpad.exe: a practice canvas for the drawing run, and the witness of the end-to-end tests.
+// Sketchpad.exe: a practice canvas for the drawing run, on which the end-to-end tests draw.
 //
-// Its client area is a white drawing area that paints the way a paint program's pencil does:
-// a dot where the left button goes down, and while the button is held a one-pixel line from
-// each mouse position to the next (both ends included). It is per-monitor DPI aware, so one
-// pixel of the area is one physical pixel of the screen.
+// Its client area is a white drawing area that paints the way a paint program's pencil does,
+// from its window messages alone: a dot where the left button goes down (WM_LBUTTONDOWN), and
+// while the button is held a one-pixel line from each mouse message's position to the next
+// (both ends included), the release's included; it reads no move history, so moves that the
+// window system merged show as chords. It is per-monitor DPI aware, so one pixel of the area is
+// one physical pixel of the screen.
 //
 //   Sketchpad.exe [--at X,Y] [--size WxH] [--save FILE.bmp] [--log FILE] [--log-moves]
 //                 [--log-times] [--witness]
@@ -28,8 +30,9 @@
 //                window system merged their move messages or a press came first, and presses
 //                and releases land where the pen is. Under Wine on X, every cursor move a program
 //                makes comes back a little later as a hardware move from the X server; a late one
-//                can put the cursor, and so the next press, back where it was. Tests of the drawing
-//                run use this mode; a user drawing by hand uses the default.
+//                can put the cursor, and so the next press, back where it was. A tool for looking
+//                into a failed drawing: it shows what was sent, the default what a paint program
+//                receives.
 #include <windows.h>
 #include <windowsx.h>
 
