@@ -94,9 +94,10 @@ void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int3
         desktop_.UptimeMilliseconds() - static_cast<std::uint32_t>(state_.runStartTicks);
     state_.runStartTicks = static_cast<std::int32_t>(elapsed);
     const std::int32_t seconds = state_.runStartTicks / 1000;
-    Log("\r\n结束作画,耗时" + std::to_string(seconds) + "s");
     const std::size_t listSize = pointListSize_ ? pointListSize_() : 0;
-    ShowInLog("\r\n共画点数 " + std::to_string(points) + "/" + std::to_string(listSize));
+    // Both end texts in one write with whatever is still collected.
+    ShowInLog("\r\n结束作画,耗时" + std::to_string(seconds) + "s" + "\r\n共画点数 " +
+              std::to_string(points) + "/" + std::to_string(listSize));
     Release();
   }
 }

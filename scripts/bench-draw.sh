@@ -55,8 +55,8 @@ measure() {
   for _ in $(seq 150); do kill -0 $QUENLO_PID 2>/dev/null || break; sleep 0.2; done
 
   local compared
-  compared=$(/usr/bin/python3 "$root/app/tests/compare_drawing.py" "$drawing" "$points" 25 30 |
-    head -n 1) || true
+  compared=$(/usr/bin/python3 "$root/app/tests/compare_drawing.py" "$drawing" "$points" 25 30) || true
+  compared=${compared%%$'\n'*}
   tr -d '\r' <"$figures" | awk -v name="$name" -v n="$count" -v cmp="$compared" \
     -v rates="$work/rates" '$1 == "run" {
     run = $2; handover = $6; log_ms = $10; own = $12; moves = $14

@@ -185,7 +185,7 @@ TEST(MouseDriver, LogPiecesAreShownTogetherWithTheSameFinalText) {
   const Case cases[] = {
       {"1", 0, 0, 3, 2},                       // a quick run: the start, then all at the end
       {"1", 10, 0, 2 + 80 * 10 / 50 + 1, 10},  // 80 pauses of 10 ms: about every 50 ms
-      // Writes of 1 ms: at most one per 200 ms of run, the end texts' two writes aside.
+      // Writes of 1 ms: at most one per 200 ms of run, the start and end writes aside.
       {"1", 10, 1, 2 + 2 + 80 * 10 / 200 + 1, 4},
       {"60000", 60, 0, 2 + 80, 40},  // each pause longer than the interval
       {"60000", 60, 5, 2 + 80, 40},  // however slow the writes
