@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/little_endian.h"
 #include "imaging/bitmap_surface.h"
+#include "imaging/bmp_format.h"
 #include "imaging/canvas.h"
 
 namespace quenlo {
@@ -17,21 +19,14 @@ constexpr int kSide = 1000;
 // A kSide x kSide picture from the canvas (24 bits, bottom-up), or an 8-bit paletted one.
 PictureBytes Picture(int bitsPerPixel) {
   if (bitsPerPixel == 24) return Canvas(kSide, kSide).TakePicture();
-  const std::size_t stride = (kSide + 3) / 4 * 4;
-  const std::uint32_t offset = 54 + 256 * 4;
+  const std::size_t stride = static_cast<std::size_t>(bmp::RowStride(kSide, 8));
+  const std::uint32_t offset = bmp::kHeadersSize + 256 * 4;
   PictureBytes bytes(offset + stride * kSide, 0);
-  auto put32 = [&](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(2, static_cast<std::uint32_t>(bytes.size()));
-  put32(10, offset);
-  put32(14, 40);
-  put32(18, kSide);
-  put32(22, kSide);
-  put32(26, 1 | (8 << 16));  // planes, bits per pixel
-  for (std::uint32_t i = 0; i < 256; ++i) put32(54 + 4 * i, i * 0x010101u);  // grey ramp
+  bmp::WriteFileHeader(bytes.data(), static_cast<std::uint32_t>(bytes.size()), offset);
+  bmp::WriteInfoHeader(bytes.data() + bmp::kFileHeaderSize, kSide, kSide, 8, 0);
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    WriteLittle32(bytes.data() + bmp::kHeadersSize + 4 * i, i * 0x010101u);  // grey ramp
+  }
   return bytes;
 }
 
@@ -45,9 +40,9 @@ void GetPixel(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kSide * kSide,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSide * kSide,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(GetPixel)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
 
@@ -60,9 +55,9 @@ void SetPixel(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kSide * kSide,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSide * kSide,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(SetPixel)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
 
@@ -73,14 +68,14 @@ void RawBytesRead(benchmark::State& state) {
   for (auto _ : state) {
     ColourValue sum = 0;
     for (int y = 0; y < kSide; ++y) {
-      const std::uint8_t* p = bytes.data() + 54 + (kSide - 1 - y) * stride;
+      const std::uint8_t* p = bytes.data() + bmp::kHeadersSize + (kSide - 1 - y) * stride;
       for (int x = 0; x < kSide; ++x, p += 3) sum += p[2] | p[1] << 8 | p[0] << 16;
     }
     benchmark::DoNotOptimize(sum);
   }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kSide * kSide,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSide * kSide,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(RawBytesRead)->Unit(benchmark::kMillisecond);
 

@@ -25,7 +25,9 @@
 #include <opencv2/ximgproc.hpp>
 #endif
 
+#include "base/little_endian.h"
 #include "imaging/black_and_white.h"
+#include "imaging/bmp_format.h"
 #include "imaging/canvas.h"
 #include "imaging/convert_and_extract.h"
 #include "imaging/inversion.h"
@@ -117,8 +119,9 @@ void Thin(benchmark::State& state, const BenchPicture* picture, ThinFunction thi
     pumps = 0;
     benchmark::DoNotOptimize(thin(picture, points, [&pumps] { ++pumps; }));
   }
-  const int width = input[18] | input[19] << 8;
-  const int height = input[22] | input[23] << 8;
+  const std::uint8_t* info = input.data() + bmp::kFileHeaderSize;
+  const int width = static_cast<int>(ReadLittle32(info + bmp::kWidthField));
+  const int height = static_cast<int>(ReadLittle32(info + bmp::kHeightField));
   state.counters["cycles"] = static_cast<double>(pumps) / (width - 2 + height - 2);
   state.counters["points"] = static_cast<double>(points.size());
 }
@@ -193,12 +196,14 @@ void LoadPicture1080(benchmark::State& state, ScanOrder order) {
 #ifdef QUENLO_HAVE_OPENCV
 // OpenCV thins white strokes on black: the black pixels of the picture become 255.
 cv::Mat StrokesOf(const PictureBytes& blackAndWhite) {
-  const int width = blackAndWhite[18] | blackAndWhite[19] << 8;
-  const int height = blackAndWhite[22] | blackAndWhite[23] << 8;
-  const std::size_t stride = (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+  const std::uint8_t* info = blackAndWhite.data() + bmp::kFileHeaderSize;
+  const int width = static_cast<int>(ReadLittle32(info + bmp::kWidthField));
+  const int height = static_cast<int>(ReadLittle32(info + bmp::kHeightField));
+  const std::size_t stride = static_cast<std::size_t>(bmp::RowStride(width, 24));
   cv::Mat strokes(height, width, CV_8UC1);
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* pixel = blackAndWhite.data() + 54 + (height - 1 - y) * stride;
+    const std::uint8_t* pixel =
+        blackAndWhite.data() + bmp::kHeadersSize + (height - 1 - y) * stride;
     for (int x = 0; x < width; ++x) strokes.at<std::uint8_t>(y, x) = pixel[3 * x] == 0 ? 255 : 0;
   }
   return strokes;

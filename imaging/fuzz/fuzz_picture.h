@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "imaging/bmp_format.h"
 #include "imaging/picture.h"
 
 namespace quenlo::fuzz {
@@ -38,22 +39,12 @@ inline FuzzInput PictureFromFuzzBytes(const std::uint8_t* data, std::size_t size
   if (size < 4) return input;
   const int width = 1 + data[2] % kMaxSide;
   const int height = 1 + data[3] % kMaxSide;
-  const std::size_t stride = (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
-  PictureBytes& bmp = input.picture;
-  bmp.assign(54 + stride * height, 0);
-  auto put32 = [&bmp](std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-  };
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  put32(2, static_cast<std::uint32_t>(bmp.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<std::uint32_t>(width));
-  put32(22, static_cast<std::uint32_t>(height));
-  bmp[26] = 1;
-  bmp[28] = 24;
-  put32(34, static_cast<std::uint32_t>(stride * height));
+  const std::size_t stride = static_cast<std::size_t>(bmp::RowStride(width, 24));
+  PictureBytes& picture = input.picture;
+  picture.assign(bmp::kHeadersSize + stride * height, 0);
+  bmp::WriteFileHeader(picture.data(), static_cast<std::uint32_t>(picture.size()),
+                       bmp::kHeadersSize);
+  bmp::WriteInfoHeader(picture.data() + bmp::kFileHeaderSize, width, height, 24, 0);
   // Mostly black and white; now and then a grey (examined only by the horizontal thinning
   // pass), a red with blue 0 (only by the vertical one) or a near-black.
   const ColourValue colours[8] = {kBlack, kBlack, kBlack,   kWhite,
@@ -63,7 +54,7 @@ inline FuzzInput PictureFromFuzzBytes(const std::uint8_t* data, std::size_t size
     for (int x = 0; x < width; ++x) {
       const std::uint8_t pick = next < size ? data[next++] : 0;
       const ColourValue colour = pick == 255 ? 0x000001 : colours[pick % 8];
-      std::uint8_t* pixel = bmp.data() + 54 + (height - 1 - y) * stride + 3 * x;
+      std::uint8_t* pixel = picture.data() + bmp::kHeadersSize + (height - 1 - y) * stride + 3 * x;
       pixel[0] = static_cast<std::uint8_t>(colour >> 16);
       pixel[1] = static_cast<std::uint8_t>(colour >> 8);
       pixel[2] = static_cast<std::uint8_t>(colour);
