@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Remembered settings: settings typed in and a drawing size chosen come back after Quenlo is
-# closed and started again, and the first picture is then made with them; a damaged settings
-# file gives the initial settings without stopping the start.
+# Remembered settings: settings typed in, a drawing size chosen and the file dialog's folder
+# come back after Quenlo is closed and started again: the first picture is then made with
+# them, and the dialog opens in the folder of the picture loaded last, so that typing the bare
+# file name loads it. A damaged settings file gives the initial settings without stopping the
+# start.
 source "$(dirname "$0")/e2e_common.sh"
 CONNECT_BOX=$(control_id kConnectOffsetBox) NEAREST_BOX=$(control_id kNearestOffsetBox)
 THRESHOLD_BOX=$(control_id kThresholdBox) STRENGTH_BOX=$(control_id kStrengthBox)
@@ -30,6 +32,14 @@ probe click "$SIZE_DIALOG" $SCALE_RADIO || fail "no scale choice"
 probe set-text "$SIZE_DIALOG" $SCALE_PERCENT 50 || fail "no percentage box"
 probe click "$SIZE_DIALOG" $OK_BUTTON || fail "no OK button"
 probe gone "$SIZE_DIALOG" 10 || fail "the dialog stayed open"
+mkdir -p "$WORK/线稿"
+convert -size 90x60 xc:white -fill none -stroke black -draw "rectangle 10,10 70,50" \
+  "$WORK/线稿/box.png" || fail "no test picture"
+picture=$(wine "$CLI" process "$(windows_path "$WORK/线稿/box.png")" --scale 50 --threshold 120 \
+  --strength 2 --scan rows 2>/dev/null | tr -d '\r' | head -n 1)
+choose_in_file_dialog "$(windows_path "$WORK/线稿/box.png")" || fail "no file dialog"
+probe wait-text "$MAIN" $LOG_BOX "该图有${picture##* }个黑点" 10 >/dev/null ||
+  fail "the chosen picture did not load ('$picture')"
 probe close "$MAIN" 5 >/dev/null
 wait_exit "$QUENLO_PID" 30
 [ "$EXIT_CODE" = 0 ] || fail "Quenlo.exe ended with $EXIT_CODE"
@@ -48,6 +58,10 @@ expect_box $ORDER_LIST "顺序"
 [ "$(probe checked "$MAIN" $ROWS_RADIO)" = 1 ] || fail "rows not chosen again"
 probe wait-text "$MAIN" $LOG_BOX "该图有${expected##* }个黑点" 10 >/dev/null ||
   fail "first picture not at half size with threshold 120 ('$expected')"
+[ "${picture##* }" != "${expected##* }" ] || fail "the test picture has as many points as the first"
+choose_in_file_dialog "box.png" || fail "no file dialog after the restart"
+probe wait-text "$MAIN" $LOG_BOX "该图有${picture##* }个黑点" 10 >/dev/null ||
+  fail "the dialog did not open in the folder of the picture loaded last"
 probe close "$MAIN" 5 >/dev/null
 wait_exit "$QUENLO_PID" 30
 

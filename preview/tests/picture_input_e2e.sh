@@ -116,18 +116,7 @@ drop_on_main() {  # at an offset into the main window's client area
 }
 
 load_with_dialog() {
-  local file=$1
-  probe click "$MAIN" $LOAD_BUTTON >/dev/null
-  local dialog=
-  for _ in $(seq 100); do
-    dialog=$(xdotool search --onlyvisible --name '^(Open|打开)$' 2>/dev/null | head -1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-  done
-  [ -n "$dialog" ] || { fail "the file dialog did not open"; return 1; }
-  # A dialog is shown once it has set its focus (on the name box): typing goes there.
-  xdotool type --delay 20 "$(winpath "$file")"
-  xdotool key Return
+  choose_in_file_dialog "$(winpath "$1")" || { fail "the file dialog did not open"; return 1; }
 }
 
 # --- 1. the file dialog, drops on the main window and its controls, the preview ---------------

@@ -54,6 +54,24 @@ preview_geometry() {
   return 1
 }
 
+# choose_in_file_dialog TEXT: clicks "画像を読み込む", waits for the open-file dialog, types TEXT
+# into its name box as a user does and presses Enter. Status 1 when no dialog opens.
+choose_in_file_dialog() {
+  probe click "$MAIN" $LOAD_BUTTON >/dev/null
+  local dialog= try
+  for try in $(seq 100); do
+    dialog=$(xdotool search --onlyvisible --name '^(Open|打开)$' 2>/dev/null | head -1)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+  done
+  [ -n "$dialog" ] || return 1
+  # A dialog is shown once it has set its focus (on the name box): typing goes there, once
+  # its X window has the keyboard (without a window manager nobody else gives it).
+  timeout 5 xdotool windowfocus --sync "$dialog" 2>/dev/null
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+
 # forget_quenlo_settings: removes the settings file that Quenlo.exe writes when it closes
 # (%APPDATA%\Quenlo\settings.ini in the Wine prefix), so that the next start begins with the
 # main window's initial settings whatever an earlier test typed in.
