@@ -82,18 +82,23 @@ PictureBytes Canvas::TakePicture() const {
   const std::size_t pixelBytes = stride * static_cast<std::size_t>(height_);
   PictureBytes out;
   try {
-    out.assign(bmp::kHeadersSize + pixelBytes, 0);
+    out.reserve(bmp::kHeadersSize + pixelBytes);
   } catch (const std::bad_alloc&) {
     return {};
   }
-  bmp::WriteFileHeader(out.data(), static_cast<std::uint32_t>(out.size()), bmp::kHeadersSize);
+  // Each row is added (cleared, which gives the row's padding its zeros) just before it is
+  // written, bottom row first, so the picture's bytes are written in one pass.
+  out.resize(bmp::kHeadersSize);
+  bmp::WriteFileHeader(out.data(), static_cast<std::uint32_t>(bmp::kHeadersSize + pixelBytes),
+                       bmp::kHeadersSize);
   bmp::WriteInfoHeader(out.data() + bmp::kFileHeaderSize, width_, height_, 24, 0);
 
   const int shownWidth = std::min(width_, picture_.width);
   const int shownHeight = std::min(height_, picture_.height);
-  for (int y = 0; y < height_; ++y) {
-    std::uint8_t* to =
-        out.data() + bmp::kHeadersSize + static_cast<std::size_t>(height_ - 1 - y) * stride;
+  for (int y = height_ - 1; y >= 0; --y) {
+    const std::size_t rowStart = out.size();
+    out.resize(rowStart + stride);  // within the reserved room
+    std::uint8_t* to = out.data() + rowStart;
     int x = 0;
     if (y < shownHeight) {
       const ColourValue* from =

@@ -64,6 +64,22 @@ void StartPicture(DecodedPicture& out, int width, int height, ColourValue backgr
   out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background);
 }
 
+// For decoders that write every pixel, top row first: the picture's memory is reserved here and
+// each row is added by NextRow just before it is written, so no pass fills the whole picture
+// with a background that is overwritten anyway (the row's own clearing stays in the cache).
+void StartRows(DecodedPicture& out, int width, int height) {
+  out.width = width;
+  out.height = height;
+  out.pixels.clear();
+  out.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+}
+
+ColourValue* NextRow(DecodedPicture& out) {
+  const std::size_t start = out.pixels.size();
+  out.pixels.resize(start + static_cast<std::size_t>(out.width));  // within the reserved room
+  return out.pixels.data() + start;
+}
+
 // Reads the caller's bytes for the libraries that pull their input.
 struct ByteReader {
   const std::uint8_t* data;
@@ -111,28 +127,31 @@ ColourValue FromCmyk(const JSAMPLE* p, bool adobeInverted) {
 }
 
 // Runs between setjmp and the end of decoding; `row` is the caller's buffer, big enough for
-// one row of four samples per pixel once the header is known.
+// one row of four samples per pixel once the header is known (CMYK only: colour pictures are
+// decoded straight into the picture's rows).
 bool ReadJpeg(jpeg_decompress_struct& info, JpegErrors& errors, std::vector<JSAMPLE>& row,
               DecodedPicture& out) {
+  static_assert(sizeof(ColourValue) == 4, "a colour value is four bytes: red, green, blue, 0");
   if (setjmp(errors.jump)) return false;
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
   if (!WithinPixelLimit(info.image_width, info.image_height)) return RefuseAsTooLarge(out);
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-  info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  // Red, green, blue and a filler byte is a colour value's own layout in memory (on the
+  // little-endian machines this program runs on), once the filler is cleared.
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
   jpeg_start_decompress(&info);
-  const int channels = info.output_components;
-  if ((channels != 3 && channels != 4) || (channels == 4) != cmyk) return false;
-  StartPicture(out, static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-               kWhite);
-  row.resize(static_cast<std::size_t>(info.output_width) * 4);
-  JSAMPROW rows[1] = {row.data()};
+  if (info.output_components != 4) return false;
+  StartRows(out, static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  if (cmyk) row.resize(static_cast<std::size_t>(info.output_width) * 4);
   while (info.output_scanline < info.output_height) {
-    const std::size_t y = info.output_scanline;
+    ColourValue* to = NextRow(out);
+    JSAMPROW rows[1] = {cmyk ? row.data() : reinterpret_cast<JSAMPROW>(to)};
     if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
-    ColourValue* to = out.pixels.data() + y * static_cast<std::size_t>(out.width);
-    const JSAMPLE* p = row.data();
-    for (int x = 0; x < out.width; ++x, p += channels) {
-      to[x] = cmyk ? FromCmyk(p, info.saw_Adobe_marker) : FromRgb(p[0], p[1], p[2]);
+    if (cmyk) {
+      const JSAMPLE* p = row.data();
+      for (int x = 0; x < out.width; ++x, p += 4) to[x] = FromCmyk(p, info.saw_Adobe_marker);
+    } else {
+      for (int x = 0; x < out.width; ++x) to[x] &= 0xFFFFFF;
     }
   }
   // Whatever follows the last row (more markers, damage) no longer matters: the caller
@@ -341,11 +360,11 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedPicture& out) 
   // bytes, without the surface's copy of the rows: the same pixels, in less time and memory.
   Bmp24Layout layout;
   if (IsPlainBmp24(data, size, layout) && WithinPixelLimit(layout.width, layout.height)) {
-    StartPicture(out, layout.width, layout.height, kWhite);
-    ColourValue* to = out.pixels.data();
+    StartRows(out, layout.width, layout.height);
     for (int y = 0; y < layout.height; ++y) {
+      ColourValue* to = NextRow(out);
       const std::uint8_t* p = data + layout.Offset(0, y);
-      for (int x = 0; x < layout.width; ++x, p += 3) *to++ = FromRgb(p[2], p[1], p[0]);
+      for (int x = 0; x < layout.width; ++x, p += 3) to[x] = FromRgb(p[2], p[1], p[0]);
     }
     return true;
   }
