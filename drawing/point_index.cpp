@@ -15,8 +15,11 @@ constexpr std::int64_t kCellsPerBlock = kBlockCells * kBlockCells;
 // A square covering at most this many cells is scanned by merging their lists; a larger one by
 // repeated "next record in list order" searches.
 constexpr int kMergedCells = 4;
-// The flat cell table is used while it has at most this many cells per record (plus a little).
-constexpr std::int64_t kDenseCellsPerRecord = 4;
+// The flat cell table is used while it has at most this many cells per record (plus a little):
+// 8 bytes a cell, so at most 128 bytes a record. A line drawing fills a few per cent of its
+// pixels (about 7 cells a record at 2 x 2 pixels a cell); the hash table would cost a lookup per
+// cell of every searched square, several times the flat table's time.
+constexpr std::int64_t kDenseCellsPerRecord = 16;
 constexpr std::int64_t kDenseCellsSlack = 4096;
 constexpr std::uint32_t kNoHandle = std::numeric_limits<std::uint32_t>::max();
 

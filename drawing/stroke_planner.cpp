@@ -31,8 +31,8 @@ void PlanStrokes(const PointList& list, std::int32_t connectOffset, std::int32_t
       try {
         index = std::make_unique<PointIndex>(list);
       } catch (const std::bad_alloc&) {
-        // The index needs about 85 bytes a point, the plain copy 8: plan with the plain copy,
-        // slower but with the same strokes.
+        // The index needs up to about 170 bytes a point, the plain copy 8: plan with the plain
+        // copy, slower but with the same strokes.
       }
     }
     if (index) {
