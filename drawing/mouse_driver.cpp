@@ -45,7 +45,14 @@ void MouseDriver::Log(const std::string& piece) {
 
 void MouseDriver::ShowLog() {
   const std::uint32_t start = desktop_.UptimeMilliseconds();
-  if (logging_ && !unshownLog_.empty()) desktop_.AppendLog(unshownLog_);
+  if (logging_ && !unshownLog_.empty()) {
+    if (replaceOnShow_) {
+      desktop_.ReplaceLog(unshownLog_);
+    } else {
+      desktop_.AppendLog(unshownLog_);
+    }
+    replaceOnShow_ = false;
+  }
   unshownLog_.clear();
   logShownAt_ = desktop_.UptimeMilliseconds();
   // A text box may take milliseconds per write (under Wine it lays out its whole text again):
@@ -80,9 +87,12 @@ void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int3
     state_.isDrawing = 1;
     state_.pointDelay = ReadWholeNumberLeniently(delayText_ ? delayText_() : std::string());
     state_.drawOrigin = desktop_.GetCursor();
+    // The start text is collected as the first piece and replaces the log with the first write
+    // (at most kLogInterval later): a write of its own would cost as much as a whole batch.
     unshownLog_.clear();
     if (logging_) {
-      desktop_.ReplaceLog("开始作画\r\n\r\n按" + hotkeyName_ + "结束，请不要移动鼠标\r\n\r\n");
+      unshownLog_ = "开始作画\r\n\r\n按" + hotkeyName_ + "结束，请不要移动鼠标\r\n\r\n";
+      replaceOnShow_ = true;
     }
     state_.runStartTicks = static_cast<std::int32_t>(desktop_.UptimeMilliseconds());
     logShownAt_ = static_cast<std::uint32_t>(state_.runStartTicks);

@@ -9,7 +9,8 @@
 // each position on its own. OnPoint returns DrawingState::isDrawing as it is after the pause,
 // so a stop (the flag cleared from inside the pause) ends the run right after that point.
 //
-// The log (the main window's text box) gets: at run begin the start text, replacing everything;
+// The log (the main window's text box) gets: the start text, replacing everything (with the
+// run's first write, at most kLogInterval after its begin);
 // per stroke "N:(x,y)-" at its begin and "COUNT-(x,y)\r\n" at its end; at run end the elapsed
 // whole seconds and "points drawn / size of the point list now". Texts are UTF-8 with "\r\n"
 // line breaks. Writing to a text box is slow, so during a run the pieces are collected and
@@ -82,6 +83,7 @@ class MouseDriver : public DrawCallbacks {
   std::function<std::size_t()> pointListSize_;
   bool logging_ = true;
   std::string unshownLog_;               // pieces collected since the log was last written
+  bool replaceOnShow_ = false;           // the next write replaces the log (a run's first)
   std::uint32_t logShownAt_ = 0;         // uptime of that write
   std::uint32_t logGap_ = kLogInterval;  // the least time until the next write
 };

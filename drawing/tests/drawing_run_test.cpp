@@ -97,7 +97,8 @@ TEST(DrawingRun, ClosingTheMainWindowEndsTheRunWithoutTouchingTheLog) {
     if (wait == 3) rig.run.OnMainWindowClosing();
   };
   rig.Press();
-  EXPECT_EQ(rig.desktop.log, kStartText);  // the collected stroke text is not shown any more
+  // What was collected, the start text included (no write was due yet), is not shown any more.
+  EXPECT_EQ(rig.desktop.log, "");
   EXPECT_EQ(rig.desktop.waits, 3);
   // Released at once, not after the pause, which may last minutes; then by the run's end.
   EXPECT_EQ(rig.desktop.input, (Lines{"move 0 0", "down", "move 1 0", "wait 1", "move 2 0",

@@ -143,7 +143,8 @@ TEST(MouseDriver, StopLoggingLeavesTheLogAloneButStillReleases) {
     rig.state.isDrawing = 0;
   };
   rig.Run({{0, 0}, {1, 0}, {2, 0}});
-  EXPECT_EQ(rig.desktop.log, kStartText);  // the collected stroke text was never shown
+  // What was collected, the start text included (no write was due yet), was never shown.
+  EXPECT_EQ(rig.desktop.log, "");
   EXPECT_EQ(rig.desktop.input.back(), "up");
 }
 
@@ -179,11 +180,11 @@ TEST(MouseDriver, LogPiecesAreShownTogetherWithTheSameFinalText) {
     const char* delay;        // microseconds
     std::uint32_t msPerWait;  // how long each pause takes
     std::uint32_t msPerLogWrite;
-    int mostWrites;  // log writes allowed, the start text and the end included
+    int mostWrites;  // log writes allowed, the end included
     int fewestWrites;
   };
   const Case cases[] = {
-      {"1", 0, 0, 3, 2},                       // a quick run: the start, then all at the end
+      {"1", 0, 0, 1, 1},                       // a quick run: the start and all else in one write
       {"1", 10, 0, 2 + 80 * 10 / 50 + 1, 10},  // 80 pauses of 10 ms: about every 50 ms
       // Writes of 1 ms: at most one per 200 ms of run, the start and end writes aside.
       {"1", 10, 1, 2 + 2 + 80 * 10 / 200 + 1, 4},
