@@ -152,8 +152,8 @@ class MainWindow : public PictureLoadingHost {
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  struct Controls;
-
+  // The controls of the form, made from its table, and their place and font at `dpi`
+  // (main_window_controls_win.cpp).
   void CreateControls();
   void ApplyLayout(int dpi);
   // The keyboard focus to one of the window's controls, as a dialog gives it on Tab.
