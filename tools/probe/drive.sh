@@ -65,6 +65,18 @@ choose_in_file_dialog() {
     sleep 0.2
   done
   [ -n "$dialog" ] || return 1
+  # The name goes into the dialog's file name box (control id 1148) as its text and the
+  # dialog's OK button (id 1) is clicked, as a user's typing and Enter would: typed keys
+  # need the X keyboard focus and, for characters outside the keymap, a remapped key, and
+  # both lose characters on a loaded machine. Typing is the fallback for a dialog whose box
+  # cannot be reached that way.
+  local caption
+  caption=$(xdotool getwindowname "$dialog" 2>/dev/null)
+  if [ -n "$caption" ] && probe set-text "$caption" 1148 "$1" &&
+    [ "$(probe text "$caption" 1148)" = "$1" ]; then
+    probe click "$caption" 1 >/dev/null
+    return 0
+  fi
   # A dialog is shown once it has set its focus (on the name box): typing goes there, once
   # its X window has the keyboard (without a window manager nobody else gives it).
   timeout 5 xdotool windowfocus --sync "$dialog" 2>/dev/null
