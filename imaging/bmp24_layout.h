@@ -46,4 +46,32 @@ inline bool IsPlainBmp24(const PictureBytes& bytes, Bmp24Layout& layout) {
   return IsPlainBmp24(bytes.data(), bytes.size(), layout);
 }
 
+// Whole rows between colour values and 24-bit BMP pixels, a little-endian word per pixel: the
+// word read at a pixel holds its blue, green and red bytes (and the next byte, ignored); the
+// colour value holds red, green and blue from the low byte. Each direction exchanges red and
+// blue.
+inline std::uint32_t ExchangeRedAndBlue(std::uint32_t word) {
+  return ((word >> 16) & 0xFF) | (word & 0xFF00) | ((word & 0xFF) << 16);
+}
+
+// Reads `count` pixels at `from` (3 bytes each) into colour values.
+inline void ReadBgrRow(const std::uint8_t* from, int count, ColourValue* to) {
+  // Every pixel but the last is read as a word; the last one's fourth byte may lie past the row.
+  int x = 0;
+  for (; x < count - 1; ++x, from += 3) to[x] = ExchangeRedAndBlue(ReadLittle32(from));
+  if (x < count) to[x] = from[2] | (from[1] << 8) | (static_cast<ColourValue>(from[0]) << 16);
+}
+
+// Writes `count` colour values as pixels at `to` (3 bytes each).
+inline void WriteBgrRow(const ColourValue* from, int count, std::uint8_t* to) {
+  // Every pixel but the last is written as a word whose fourth byte the next pixel overwrites.
+  int x = 0;
+  for (; x < count - 1; ++x, to += 3) WriteLittle32(to, ExchangeRedAndBlue(from[x]));
+  if (x < count) {
+    to[0] = static_cast<std::uint8_t>(from[x] >> 16);
+    to[1] = static_cast<std::uint8_t>(from[x] >> 8);
+    to[2] = static_cast<std::uint8_t>(from[x]);
+  }
+}
+
 }  // namespace quenlo

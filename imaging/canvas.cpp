@@ -8,6 +8,7 @@
 #include <new>
 
 #include "imaging/bitmap_surface.h"
+#include "imaging/bmp24_layout.h"
 #include "imaging/bmp_format.h"
 
 namespace quenlo {
@@ -101,15 +102,12 @@ PictureBytes Canvas::TakePicture() const {
     std::uint8_t* to = out.data() + rowStart;
     int x = 0;
     if (y < shownHeight) {
-      const ColourValue* from =
-          picture_.pixels.data() + static_cast<std::size_t>(y) * picture_.width;
-      for (; x < shownWidth; ++x, to += 3) {
-        to[0] = static_cast<std::uint8_t>(from[x] >> 16);
-        to[1] = static_cast<std::uint8_t>(from[x] >> 8);
-        to[2] = static_cast<std::uint8_t>(from[x]);
-      }
+      WriteBgrRow(picture_.pixels.data() + static_cast<std::size_t>(y) * picture_.width, shownWidth,
+                  to);
+      x = shownWidth;
     }
-    std::fill(to, to + 3 * static_cast<std::size_t>(width_ - x), 0xFF);  // white background
+    std::fill(to + 3 * static_cast<std::size_t>(x), to + 3 * static_cast<std::size_t>(width_),
+              0xFF);  // white background
   }
   return out;
 }

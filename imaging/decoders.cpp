@@ -362,9 +362,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedPicture& out) 
   if (IsPlainBmp24(data, size, layout) && WithinPixelLimit(layout.width, layout.height)) {
     StartRows(out, layout.width, layout.height);
     for (int y = 0; y < layout.height; ++y) {
-      ColourValue* to = NextRow(out);
-      const std::uint8_t* p = data + layout.Offset(0, y);
-      for (int x = 0; x < layout.width; ++x, p += 3) to[x] = FromRgb(p[2], p[1], p[0]);
+      ReadBgrRow(data + layout.Offset(0, y), layout.width, NextRow(out));
     }
     return true;
   }
