@@ -148,6 +148,19 @@ start_at() {
   started_pids+=("$HOLD_PID")
 }
 
+# ready_to_draw W H: a fresh practice canvas of W x H pixels, the cursor held at a start point
+# inside it and the keyboard given to it, so that the next key is the user's hotkey press; sets
+# area_x, area_y (its drawing area) and start_x, start_y. A function before_run, when defined,
+# runs once the canvas is there, before the cursor is placed.
+ready_to_draw() {
+  start_sketchpad 20 20 "$1" "$2"
+  read -r area_x area_y < <(sketch_origin)
+  if declare -F before_run >/dev/null; then before_run; fi
+  start_x=$((area_x + 25)) start_y=$((area_y + 30))
+  start_at $start_x $start_y
+  focus_x_window "$SKETCHPAD_CAPTION"
+}
+
 # log_has PIECE: the main window's log box contains PIECE.
 log_has() { probe text "$MAIN" $LOG_BOX 2 | grep -qF -- "$1"; }
 
@@ -159,14 +172,9 @@ releases() { grep -c '^up ' "$SKETCH_LOG"; }
 # canvas of W x H pixels (default 300 x 300), from a start point inside it; the drawing must be
 # exactly the picture's points ($WORK/points.txt from picture_points, COUNT of them): every
 # press released, no point missing, no pixel extra. NAME names the files kept for a closer look.
-# A function before_run, when defined, runs once the canvas is there (area_x, area_y set).
+# before_run: see ready_to_draw.
 draw_once() {
-  start_sketchpad 20 20 "${3:-300}" "${4:-300}"
-  read -r area_x area_y < <(sketch_origin)
-  if declare -F before_run >/dev/null; then before_run; fi
-  local start_x=$((area_x + 25)) start_y=$((area_y + 30))
-  start_at $start_x $start_y
-  focus_x_window "$SKETCHPAD_CAPTION"
+  ready_to_draw "${3:-300}" "${4:-300}"
   xdotool key F5
   wait_for 20 log_has "开始作画" || fail "$1: F5 started no run"
   wait_for 240 log_has "共画点数" || fail "$1: the run did not end"

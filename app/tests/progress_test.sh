@@ -22,10 +22,7 @@ probe free-key $VK_ESCAPE || fail "Esc is held before any run"
 
 # Slow enough to watch: about 50 points a second.
 probe set-text "$MAIN" $DELAY_BOX 20000 || fail "delay box not set"
-start_sketchpad 20 20 300 300
-read -r area_x area_y < <(sketch_origin)
-start_at $((area_x + 25)) $((area_y + 30))
-focus_x_window "$SKETCHPAD_CAPTION"
+ready_to_draw 300 300
 xdotool key F5
 first=$(probe wait "% 剩余约" 20) || fail "no progress in the caption"
 [ "${first#*% 剩余约*秒 - }" = "$caption" ] || fail "caption during the run: '$first'"

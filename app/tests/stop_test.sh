@@ -20,10 +20,7 @@ wait_for 30 log_has "该图有${count}个黑点" || fail "the line drawing did n
 
 # start_run: a fresh practice canvas, the cursor held inside it, F5.
 start_run() {
-  start_sketchpad 20 20 640 500
-  read -r area_x area_y < <(sketch_origin)
-  start_at $((area_x + 25)) $((area_y + 30))
-  focus_x_window "$SKETCHPAD_CAPTION"
+  ready_to_draw 640 500
   xdotool key F5
   wait_for 20 log_has "1:(" || fail "$1: F5 started no run"
 }
@@ -70,10 +67,7 @@ close_sketchpad
 
 note "the hotkey held down through its auto-repeats"
 probe set-text "$MAIN" $DELAY_BOX 1 || fail "delay box not set"
-start_sketchpad 20 20 640 500
-read -r area_x area_y < <(sketch_origin)
-start_at $((area_x + 25)) $((area_y + 30))
-focus_x_window "$SKETCHPAD_CAPTION"
+ready_to_draw 640 500
 xdotool keydown F5
 wait_for 20 log_has "1:(" || fail "held F5 started no run"
 sleep 2  # the user keeps the key down; the keyboard repeats it
