@@ -1,0 +1,72 @@
+// ScreenPacing: waits after an input until the target shows it on the screen, so that no move is
+// merged with the next one. Browsers hand a page at most one mouse move a frame, and GTK and Qt
+// compress motion: a move sent before the last one has been painted is merged with it, and the
+// target draws one long segment instead of the two the plan asked for. The rule is portable and
+// tested with a fake screen; each platform gives only the Screen probe (screen.h).
+//
+// Use: BeforeInk(at) before an input that should put ink on the pixel `at` (a press there, or a
+// move there with the button down), AfterInk() after the input has been sent and handed over.
+// AfterInk returns once the pixel differs from what BeforeInk read, or when the bound has run
+// out. Where there is nothing new to see (the pixel already differed from the colour it had
+// before the run, or it cannot be read), AfterInk waits the target's learned pace instead:
+// the longest of the recent confirmed waits, at least a frame, at most the bound.
+// A target that shows nothing at all (it paints elsewhere, or its brush lags behind the pointer)
+// costs at most kFallbackWait per input once kTimeoutsBeforeFallback waits in a row have run
+// out; the first confirmed wait after that brings the full bound back.
+//
+// The pacing never stops a run: a stop (DrawingState::isDrawing cleared during a Desktop::Wait)
+// makes AfterInk return at its next poll.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "drawing/desktop.h"
+#include "drawing/screen.h"
+
+namespace quenlo {
+
+struct PacingFigures {
+  std::int64_t waits = 0;          // AfterInk calls that waited for a pixel
+  std::int64_t confirmed = 0;      // ... and saw it change
+  std::int64_t timeouts = 0;       // ... and reached the bound instead
+  std::int64_t nothingNew = 0;     // inputs with nothing new to see (a learned-pace wait)
+  std::int64_t waitedMicroseconds = 0;
+};
+
+class ScreenPacing {
+ public:
+  // The longest wait for one input while the target shows what it is sent.
+  static constexpr std::int64_t kBoundMicroseconds = 60'000;
+  // The wait per input once the target has shown nothing kTimeoutsBeforeFallback times in a row.
+  static constexpr std::int64_t kFallbackWait = 20'000;
+  static constexpr int kTimeoutsBeforeFallback = 3;
+  // The shortest wait where there is nothing new to see, once the target's pace is known:
+  // about one frame of a 60 Hz display.
+  static constexpr std::int64_t kFrameMicroseconds = 17'000;
+  // Time between two reads of the pixel.
+  static constexpr std::int64_t kPollMicroseconds = 150;
+
+  // `keepGoing` is read at every poll; pacing ends a wait as soon as it is false.
+  ScreenPacing(Screen& screen, Desktop& desktop, const std::int32_t& keepGoing);
+
+  void BeforeInk(ScreenPoint at);
+  void AfterInk();
+  const PacingFigures& Figures() const { return figures_; }
+
+ private:
+  std::int64_t LearnedPace() const;
+  void PauseUntil(std::int64_t deadline);
+
+  Screen& screen_;
+  Desktop& desktop_;
+  const std::int32_t& keepGoing_;
+  PacingFigures figures_;
+  ScreenPoint at_;
+  ColourValue before_ = 0;
+  bool readable_ = false;
+  int timeoutsInARow_ = 0;
+  std::deque<std::int64_t> recentConfirmed_;  // microseconds, the latest last
+};
+
+}  // namespace quenlo
