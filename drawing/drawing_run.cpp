@@ -28,7 +28,11 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
   // last run's end was made during that run.
   if (anyRunEnded_ && static_cast<std::int32_t>(pressedAt - lastRunEndedAt_) <= 0) return;
   runInProgress_ = true;
+  lastRunStopped_ = false;
   desktop_.LetInputThroughOwnWindows(true);
+  pacing_.reset();
+  if (screen_) pacing_.emplace(*screen_, desktop_, state_.isDrawing);
+  driver_.SetPacing(pacing_ ? &*pacing_ : nullptr);
   try {
     const DrawSettings settings = readSettings ? readSettings() : DrawSettings();
     PlanStrokes(points_, ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
@@ -47,6 +51,7 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
 }
 
 void DrawingRun::Stop() {
+  if (runInProgress_) lastRunStopped_ = true;
   state_.isDrawing = 0;
   desktop_.LeftButtonUp();
   desktop_.HandOver();

@@ -24,6 +24,11 @@
 // middle of a run: the left button is released at once, the run stops after its current pause
 // without touching the log again, and no later press starts a run.
 //
+// SetScreen() gives the runs a screen to read back (screen.h): each run is then paced on the
+// screen as well (screen_pacing.h, a fresh pacing per run, so that what one run learned of a
+// target that stalled does not slow the next), and PacingFigures() tells what the last run's
+// pacing did. Without a screen a run hands over only.
+//
 // The run keeps references to the desktop, the state and the point list; all must outlive it.
 // OnHotkeyPress never throws: a run that cannot get the memory for its plan still ends with its
 // end texts (stroke_planner.h falls back to the plain engine), and one that fails otherwise
@@ -32,10 +37,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "drawing/desktop.h"
 #include "drawing/mouse_driver.h"
+#include "drawing/screen.h"
+#include "drawing/screen_pacing.h"
 #include "drawing/stroke_planner.h"
 #include "imaging/picture.h"
 
@@ -64,6 +72,11 @@ class DrawingRun {
   // True from a run's start until its planner call has returned (also while a stopped run
   // unwinds).
   bool RunInProgress() const { return runInProgress_; }
+  void SetScreen(Screen* screen) { screen_ = screen; }
+  // Whether the last run was stopped (by a press or a close) rather than drawn to its end.
+  bool LastRunStopped() const { return lastRunStopped_; }
+  std::int32_t LastRunPointsDrawn() const { return driver_.PointsDrawn(); }
+  PacingFigures LastRunPacing() const { return pacing_ ? pacing_->Figures() : PacingFigures(); }
 
  private:
   Desktop& desktop_;
@@ -71,11 +84,14 @@ class DrawingRun {
   const PointList& points_;
   MouseDriver driver_;
   PlannerEngine engine_;
+  Screen* screen_ = nullptr;
+  std::optional<ScreenPacing> pacing_;  // the current or last run's
   void Stop();
 
   bool runInProgress_ = false;
   bool closing_ = false;
   bool anyRunEnded_ = false;
+  bool lastRunStopped_ = false;
   std::uint32_t lastRunEndedAt_ = 0;  // uptime when the last run's planner call returned
 };
 

@@ -107,6 +107,7 @@ void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int3
     logGap_ = kLogInterval;
   } else if (phase == 1) {
     state_.isDrawing = 0;
+    pointsDrawn_ = points;
     // Wrapping 32-bit difference, as the uptime itself wraps after 49.7 days.
     const std::uint32_t elapsed =
         desktop_.UptimeMilliseconds() - static_cast<std::uint32_t>(state_.runStartTicks);

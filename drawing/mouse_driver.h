@@ -68,6 +68,8 @@ class MouseDriver : public DrawCallbacks {
   bool Logging() const { return logging_; }
   void SetPacing(ScreenPacing* pacing) { pacing_ = pacing; }
   ScreenPacing* Pacing() const { return pacing_; }
+  // The points the last run reported drawn at its end.
+  std::int32_t PointsDrawn() const { return pointsDrawn_; }
 
   // The longest time collected log pieces wait to be shown, in milliseconds.
   static constexpr std::uint32_t kLogInterval = 50;
@@ -90,6 +92,7 @@ class MouseDriver : public DrawCallbacks {
   std::function<std::size_t()> pointListSize_;
   bool logging_ = true;
   ScreenPacing* pacing_ = nullptr;
+  std::int32_t pointsDrawn_ = 0;
   std::string unshownLog_;               // pieces collected since the log was last written
   bool replaceOnShow_ = false;           // the next write replaces the log (a run's first)
   std::uint32_t logShownAt_ = 0;         // uptime of that write
