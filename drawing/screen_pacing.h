@@ -7,9 +7,9 @@
 // Use: BeforeInk(at) before an input that should put ink on the pixel `at` (a press there, or a
 // move there with the button down), AfterInk() after the input has been sent and handed over.
 // AfterInk returns once the pixel differs from what BeforeInk read, or when the bound has run
-// out. Where there is nothing new to see (the pixel already differed from the colour it had
-// before the run, or it cannot be read), AfterInk waits the target's learned pace instead:
-// the longest of the recent confirmed waits, at least a frame, at most the bound.
+// out. Where there is nothing new to see (the pixel already has the colour that the target's ink
+// turned pixels into so far, or it cannot be read), AfterInk waits the target's learned pace
+// instead: the longest of the recent confirmed waits (one frame before any), at most the bound.
 // A target that shows nothing at all (it paints elsewhere, or its brush lags behind the pointer)
 // costs at most kFallbackWait per input once kTimeoutsBeforeFallback waits in a row have run
 // out; the first confirmed wait after that brings the full bound back.
@@ -65,6 +65,8 @@ class ScreenPacing {
   ScreenPoint at_;
   ColourValue before_ = 0;
   bool readable_ = false;
+  ColourValue ink_ = 0;  // the colour the target's ink last turned a pixel into
+  bool inkKnown_ = false;
   int timeoutsInARow_ = 0;
   std::deque<std::int64_t> recentConfirmed_;  // microseconds, the latest last
 };
