@@ -193,18 +193,20 @@ TEST(FastStrokes, EmptyListIsARunWithoutStrokes) {
   EXPECT_EQ(rig.RunEnds(), 1);
 }
 
-// A stop during a repair pass ends the run at once: nothing more is drawn, and the run ends
-// once.
-TEST(FastStrokes, StopDuringARepairPass) {
+// A stop, in the first pass or a repair pass, ends the run at once: nothing more is drawn, and
+// the run ends once.
+TEST(FastStrokes, AStopEndsTheRunAtOnce) {
   struct Case {
     const char* what;
     std::int64_t stopAtWaitOf;  // the first pause of this length stops the run
     int skipWaits;              // ... after this many of them
+    std::int32_t passes;
   };
   const Case cases[] = {
-      {"while the screen settles after the second pass", kSettleInterval, 1},
-      {"in the pause before a repaired stroke", PauseBeforeStroke(2), 3},
-      {"in a pacing wait of a repaired stroke", ScreenPacing::kPollMicroseconds, 40},
+      {"in the first pass, in a point's pause", 0, 2, 1},
+      {"while the screen settles after the second pass", kSettleInterval, 1, 2},
+      {"in the pause before a repaired stroke", PauseBeforeStroke(2), 3, 2},
+      {"in a pacing wait of a repaired stroke", ScreenPacing::kPollMicroseconds, 40, 2},
   };
   for (const Case& c : cases) {
     FastStrokesRig rig;
@@ -220,7 +222,7 @@ TEST(FastStrokes, StopDuringARepairPass) {
     };
     const FastStrokesReport report = rig.Run(LineDrawing());
     ASSERT_GT(inputAtStop, 0u) << c.what;
-    EXPECT_GE(report.passes, 2) << c.what;
+    EXPECT_EQ(report.passes, c.passes) << c.what;
     for (std::size_t i = inputAtStop; i < rig.target.input.size(); ++i) {
       const std::string& line = rig.target.input[i];
       EXPECT_TRUE(line == "up" || line.rfind("wait", 0) == 0) << c.what << ": " << line;
