@@ -2,12 +2,15 @@
 // the stroke planner and prints the planner's reports, one line per callback, in order:
 //   run 0 0 0 | begin X Y N | point X Y | end X Y COUNT | run 1 STROKES POINTS
 // or, with --stats, only the totals and the planning time. The defaults are the main window's
-// initial drawing settings.
+// initial drawing settings. With --fast-strokes it prints the chords of fast strokes
+// (fast_strokes.h) in the same form instead: per chord a begin, a point for a chord longer than
+// a dot, and an end; --tolerance is the read-back's tolerance, which changes no chord.
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "drawing/chord_cover.h"
 #include "drawing/stroke_planner.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/picture_options.h"
@@ -17,10 +20,13 @@ namespace quenlo::cli {
 const char kPlanUsage[] =
     "usage: quenlo-cli plan (PICTURE | --builtin) [picture options] [STEP ...]\n"
     "                       [--connect N] [--order N] [--nearest N] [--straight 0|1]\n"
-    "                       [--engine fast|reference] [--stats]\n"
+    "                       [--engine fast|reference] [--fast-strokes] [--tolerance 0|1]\n"
+    "                       [--stats]\n"
     "Prints the planned run, one line per report: \"run 0 0 0\", \"begin X Y N\", \"point X Y\",\n"
     "\"end X Y COUNT\", \"run 1 STROKES POINTS\"; with --stats the totals and the planning time.\n"
-    "Defaults: --connect 1 --order 2 --nearest 40 --straight 1 --engine fast.\n";
+    "--fast-strokes prints the chords of fast strokes instead, one stroke each (with --stats\n"
+    "also their count); --tolerance is the read-back's tolerance in pixels.\n"
+    "Defaults: --connect 1 --order 2 --nearest 40 --straight 1 --engine fast --tolerance 0.\n";
 
 namespace {
 
@@ -31,10 +37,12 @@ struct PlanOptions {
   std::int32_t straightLines = 1;
   PlannerEngine engine = PlannerEngine::kFast;
   bool statsOnly = false;
+  bool fastStrokes = false;
+  std::int32_t tolerance = 0;
 };
 
-const std::vector<std::string> kPlanValueOptions = {"--connect", "--order", "--nearest",
-                                                    "--straight", "--engine"};
+const std::vector<std::string> kPlanValueOptions = {"--connect",  "--order",  "--nearest",
+                                                    "--straight", "--engine", "--tolerance"};
 
 bool ApplyPlanOption(const std::string& name, const std::string& value, PlanOptions& options,
                      std::string& error) {
@@ -51,12 +59,12 @@ bool ApplyPlanOption(const std::string& name, const std::string& value, PlanOpti
     error = name + " needs a whole number, not '" + value + "'";
     return false;
   }
-  if (name == "--straight") {
+  if (name == "--straight" || name == "--tolerance") {
     if (number != 0 && number != 1) {
-      error = "--straight takes 0 or 1, not '" + value + "'";
+      error = name + " takes 0 or 1, not '" + value + "'";
       return false;
     }
-    options.straightLines = number;
+    (name == "--straight" ? options.straightLines : options.tolerance) = number;
   } else if (name == "--connect") {
     options.connectOffset = number;
   } else if (name == "--order") {
@@ -67,13 +75,14 @@ bool ApplyPlanOption(const std::string& name, const std::string& value, PlanOpti
   return true;
 }
 
-// The options that ParsePictureOptions left over: ours with their values, or --stats.
+// The options that ParsePictureOptions left over: ours with their values, --stats or
+// --fast-strokes.
 bool ParsePlanOptions(const std::vector<std::string>& rest, PlanOptions& options,
                       std::string& error) {
   for (std::size_t i = 0; i < rest.size(); ++i) {
     const std::string& arg = rest[i];
-    if (arg == "--stats") {
-      options.statsOnly = true;
+    if (arg == "--stats" || arg == "--fast-strokes") {
+      (arg == "--stats" ? options.statsOnly : options.fastStrokes) = true;
       continue;
     }
     const std::size_t equals = arg.find('=');
@@ -130,6 +139,21 @@ class PrintingCallbacks : public DrawCallbacks {
   bool print_;
 };
 
+// Reports the chords as the first pass of fast strokes sends them: a stroke each.
+void ReportChords(const std::vector<Chord>& chords, DrawCallbacks& callbacks) {
+  callbacks.OnRunEvent(0, 0, 0);
+  std::int32_t points = 0;
+  std::int32_t strokeNumber = 0;
+  for (const Chord& chord : chords) {
+    callbacks.OnStrokeBegin(chord.from.x, chord.from.y, ++strokeNumber);
+    const bool dot = chord.from == chord.to;
+    if (!dot) callbacks.OnPoint(chord.to.x, chord.to.y);
+    callbacks.OnStrokeEnd(chord.to.x, chord.to.y, dot ? 1 : 2);
+    points += dot ? 1 : 2;
+  }
+  callbacks.OnRunEvent(1, strokeNumber, points);
+}
+
 }  // namespace
 
 int RunPlanCommand(const std::vector<std::string>& args) {
@@ -149,8 +173,16 @@ int RunPlanCommand(const std::vector<std::string>& args) {
 
   PrintingCallbacks callbacks(stdout, !planOptions.statsOnly);
   const auto start = std::chrono::steady_clock::now();
-  PlanStrokes(result.points, planOptions.connectOffset, planOptions.order,
-              planOptions.nearestOffset, planOptions.straightLines, callbacks, planOptions.engine);
+  std::size_t chordCount = 0;
+  if (planOptions.fastStrokes) {
+    const std::vector<Chord> chords = CoverWithChords(result.points);
+    chordCount = chords.size();
+    ReportChords(chords, callbacks);
+  } else {
+    PlanStrokes(result.points, planOptions.connectOffset, planOptions.order,
+                planOptions.nearestOffset, planOptions.straightLines, callbacks,
+                planOptions.engine);
+  }
   const std::chrono::duration<double, std::milli> elapsed =
       std::chrono::steady_clock::now() - start;
   if (planOptions.statsOnly) {
@@ -159,6 +191,7 @@ int RunPlanCommand(const std::vector<std::string>& args) {
         "planning ms %.3f\n",
         static_cast<long long>(result.points.size()), callbacks.strokes, callbacks.points,
         callbacks.pointCalls, elapsed.count());
+    if (planOptions.fastStrokes) std::printf("chords %zu\n", chordCount);
   }
   return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
 }
