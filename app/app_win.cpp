@@ -169,7 +169,7 @@ void App::StartDrawingRun() {
                                              [window] { return window->ControlText(kDelayBox); });
   if (switches_.pacing) {
     screen_ = std::make_unique<WindowsScreen>();
-    drawingRun_->SetScreen(screen_.get());
+    drawingRun_->SetScreen(screen_.get(), true);
   }
   mainWindow_->AttachDrawingRun(drawingRun_.get());
   runFeedback_ = std::make_unique<RunFeedback>(*mainWindow_, *desktop_, drawing_, state_.points);
