@@ -191,7 +191,7 @@ int RunPlanCommand(const std::vector<std::string>& args) {
         "planning ms %.3f\n",
         static_cast<long long>(result.points.size()), callbacks.strokes, callbacks.points,
         callbacks.pointCalls, elapsed.count());
-    if (planOptions.fastStrokes) std::printf("chords %zu\n", chordCount);
+    if (planOptions.fastStrokes) std::printf("chords %lld\n", static_cast<long long>(chordCount));
   }
   return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
 }
