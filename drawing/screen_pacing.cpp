@@ -23,8 +23,9 @@ std::int64_t ScreenPacing::LearnedPace() const {
   // Before anything was confirmed nothing is known of the target: one frame is what a browser
   // needs to take a move on its own.
   if (recentConfirmed_.empty()) return kFrameMicroseconds;
-  return std::min(*std::max_element(recentConfirmed_.begin(), recentConfirmed_.end()),
-                  kBoundMicroseconds);
+  const std::int64_t longest =
+      *std::max_element(recentConfirmed_.begin(), recentConfirmed_.end());
+  return std::min(longest + longest / 2, kBoundMicroseconds);
 }
 
 void ScreenPacing::PauseUntil(std::int64_t deadline) {

@@ -9,7 +9,9 @@
 // AfterInk returns once the pixel differs from what BeforeInk read, or when the bound has run
 // out. Where there is nothing new to see (the pixel already has the colour that the target's ink
 // turned pixels into so far, or it cannot be read), AfterInk waits the target's learned pace
-// instead: the longest of the recent confirmed waits (one frame before any), at most the bound.
+// instead: half as long again as the longest of the recent confirmed waits (one frame before
+// any), at most the bound. A frame-bound target takes its frames at a steady pace, so its
+// confirmed waits are about a frame each; the margin covers a frame that comes a little late.
 // A target that shows nothing at all (it paints elsewhere, or its brush lags behind the pointer)
 // costs at most kFallbackWait per input once kTimeoutsBeforeFallback waits in a row have run
 // out; the first confirmed wait after that brings the full bound back.
@@ -37,7 +39,9 @@ struct PacingFigures {
 class ScreenPacing {
  public:
   // The longest wait for one input while the target shows what it is sent.
-  static constexpr std::int64_t kBoundMicroseconds = 60'000;
+  // Long enough for a frame-bound target on a loaded machine to show a frame late: a move sent
+  // after a wait that ran out may merge with the one still waiting.
+  static constexpr std::int64_t kBoundMicroseconds = 250'000;
   // The wait per input once the target has shown nothing kTimeoutsBeforeFallback times in a row.
   static constexpr std::int64_t kFallbackWait = 20'000;
   static constexpr int kTimeoutsBeforeFallback = 3;

@@ -102,13 +102,13 @@ TEST(ScreenPacingTest, WhereNothingNewCanBeSeenItWaitsTheLearnedPace) {
   EXPECT_LT(waited, ScreenPacing::kFrameMicroseconds + 2 * ScreenPacing::kPollMicroseconds);
   target.unreadable = false;
   // The target shows ink after 2 ms, once after 9 ms: an inked pixel visited again waits the
-  // longest of the recent waits, and is not a timeout.
+  // longest of the recent waits and half as long again, and is not a timeout.
   std::int32_t x = 5;
   for (const std::int64_t latency : {2'000, 9'000, 2'000}) target.Ink(pacing, {x++, 5}, latency);
   target.inkAt[{7, 7}] = 0;  // inked long ago
   waited = target.Ink(pacing, {7, 7}, 0);
-  EXPECT_GE(waited, 9'000);
-  EXPECT_LT(waited, 9'000 + 2 * ScreenPacing::kPollMicroseconds);
+  EXPECT_GE(waited, 13'500);
+  EXPECT_LT(waited, 13'500 + 2 * ScreenPacing::kPollMicroseconds);
   EXPECT_EQ(pacing.Figures().nothingNew, 2);
   EXPECT_EQ(pacing.Figures().timeouts, 0);
 }
