@@ -14,6 +14,7 @@
 #include "drawing/stroke_planner.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/picture_options.h"
+#include "tools/cli/plan_options.h"
 
 namespace quenlo::cli {
 
@@ -29,83 +30,6 @@ const char kPlanUsage[] =
     "Defaults: --connect 1 --order 2 --nearest 40 --straight 1 --engine fast --tolerance 0.\n";
 
 namespace {
-
-struct PlanOptions {
-  std::int32_t connectOffset = 1;
-  std::int32_t order = 2;
-  std::int32_t nearestOffset = 40;
-  std::int32_t straightLines = 1;
-  PlannerEngine engine = PlannerEngine::kFast;
-  bool statsOnly = false;
-  bool fastStrokes = false;
-  std::int32_t tolerance = 0;
-};
-
-const std::vector<std::string> kPlanValueOptions = {"--connect",  "--order",  "--nearest",
-                                                    "--straight", "--engine", "--tolerance"};
-
-bool ApplyPlanOption(const std::string& name, const std::string& value, PlanOptions& options,
-                     std::string& error) {
-  if (name == "--engine") {
-    if (value != "fast" && value != "reference") {
-      error = "--engine takes fast or reference, not '" + value + "'";
-      return false;
-    }
-    options.engine = value == "fast" ? PlannerEngine::kFast : PlannerEngine::kReference;
-    return true;
-  }
-  std::int32_t number = 0;
-  if (!ParseWholeNumberStrictly(value, number)) {
-    error = name + " needs a whole number, not '" + value + "'";
-    return false;
-  }
-  if (name == "--straight" || name == "--tolerance") {
-    if (number != 0 && number != 1) {
-      error = name + " takes 0 or 1, not '" + value + "'";
-      return false;
-    }
-    (name == "--straight" ? options.straightLines : options.tolerance) = number;
-  } else if (name == "--connect") {
-    options.connectOffset = number;
-  } else if (name == "--order") {
-    options.order = number;
-  } else {
-    options.nearestOffset = number;
-  }
-  return true;
-}
-
-// The options that ParsePictureOptions left over: ours with their values, --stats or
-// --fast-strokes.
-bool ParsePlanOptions(const std::vector<std::string>& rest, PlanOptions& options,
-                      std::string& error) {
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    const std::string& arg = rest[i];
-    if (arg == "--stats" || arg == "--fast-strokes") {
-      (arg == "--stats" ? options.statsOnly : options.fastStrokes) = true;
-      continue;
-    }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    bool known = false;
-    for (const std::string& option : kPlanValueOptions) known = known || option == name;
-    if (!known) {
-      error = "unknown option " + arg;
-      return false;
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < rest.size()) {
-      value = rest[++i];
-    } else {
-      error = name + " needs a value";
-      return false;
-    }
-    if (!ApplyPlanOption(name, value, options, error)) return false;
-  }
-  return true;
-}
 
 // Writes every report as a line (or only counts them).
 class PrintingCallbacks : public DrawCallbacks {
@@ -161,9 +85,15 @@ int RunPlanCommand(const std::vector<std::string>& args) {
   std::vector<std::string> rest;
   std::string error;
   PlanOptions planOptions;
+  std::vector<std::string> others;
   if (!ParsePictureOptions(args, kPlanValueOptions, pictureOptions, rest, error) ||
-      !ParsePlanOptions(rest, planOptions, error)) {
+      !ParsePlanOptions(rest, {}, planOptions, &others, error)) {
     return UsageError(error, kPlanUsage);
+  }
+  bool statsOnly = false;
+  for (const std::string& other : others) {
+    if (other != "--stats") return UsageError("unknown option " + other, kPlanUsage);
+    statsOnly = true;
   }
   PictureResult result;
   if (!RunPictureOptions(pictureOptions, result, error)) {
@@ -171,7 +101,7 @@ int RunPlanCommand(const std::vector<std::string>& args) {
     return kExitFailed;
   }
 
-  PrintingCallbacks callbacks(stdout, !planOptions.statsOnly);
+  PrintingCallbacks callbacks(stdout, !statsOnly);
   const auto start = std::chrono::steady_clock::now();
   std::size_t chordCount = 0;
   if (planOptions.fastStrokes) {
@@ -185,7 +115,7 @@ int RunPlanCommand(const std::vector<std::string>& args) {
   }
   const std::chrono::duration<double, std::milli> elapsed =
       std::chrono::steady_clock::now() - start;
-  if (planOptions.statsOnly) {
+  if (statsOnly) {
     std::printf(
         "points in list %lld\nstrokes %d\npoints reported %d\npoint calls %lld\n"
         "planning ms %.3f\n",
