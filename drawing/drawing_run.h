@@ -89,7 +89,11 @@ class DrawingRun {
   // Whether the last run was stopped (by a press or a close) rather than drawn to its end.
   bool LastRunStopped() const { return lastRunStopped_; }
   std::int32_t LastRunPointsDrawn() const { return driver_.PointsDrawn(); }
-  PacingFigures LastRunPacing() const { return pacing_ ? pacing_->Figures() : PacingFigures(); }
+  // What the last run's pacing on the screen did (fast strokes: in their paced moves).
+  PacingFigures LastRunPacing() const {
+    if (lastFastStrokes_.chords > 0) return lastFastStrokes_.pacing;
+    return pacing_ ? pacing_->Figures() : PacingFigures();
+  }
 
  private:
   Desktop& desktop_;

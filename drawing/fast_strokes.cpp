@@ -98,6 +98,7 @@ class FastStrokesRun {
     }
     driver_.SetPacing(pacingBefore_);
     driver_.OnRunEvent(1, strokes_, pointsSent_);
+    report_.pacing = pacing_.Figures();
     return report_;
   }
 
@@ -115,12 +116,24 @@ class FastStrokesRun {
     driver_.SetPacing(nullptr);
     report_.passes = 1;
     std::vector<std::int32_t> timesSent(chords.size(), 1);
-    for (const Chord& chord : chords) {
-      if (!Send(chord, ChordSending::kWhole)) return;
+    // The first chords show whether the target takes strokes this fast. One that drops many of
+    // them (a program that reads the pointer when it gets round to a move, after the release)
+    // gets the rest with each far end paced on the screen, rather than all of them again.
+    const std::size_t sample = std::min(chords.size(), kSampleChords);
+    for (std::size_t c = 0; c < chords.size(); ++c) {
+      if (!Send(chords[c], ChordSending::kWhole)) return;
+      if (c + 1 == sample && sample < chords.size() && report_.readBack) {
+        if (!ReadSettled(readBack_.after)) return;
+        readBack_.ownWindows = screen_.OwnWindowAreas();
+        const std::vector<Chord> sent(chords.begin(), chords.begin() + sample);
+        const std::size_t dropped = IncompleteChords(sent, origin, readBack_, tolerance_).size();
+        if (dropped * kDroppedShareToPace >= sample) driver_.SetPacing(&pacing_, false);
+      }
     }
     if (!report_.readBack) return;
 
-    driver_.SetPacing(&pacing_);
+    // A press is taken at once everywhere; what a target may not have taken yet is the move.
+    driver_.SetPacing(&pacing_, false);
     for (;;) {
       if (!ReadSettled(readBack_.after)) return;
       readBack_.ownWindows = screen_.OwnWindowAreas();

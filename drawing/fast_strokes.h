@@ -15,11 +15,14 @@
 // its points are not counted.
 //   1. Before the first chord the drawing area (the points' bounding box at the origin, grown by
 //      tolerance + 1 pixels) is read as "before".
-//   2. The first pass sends every chord as a stroke, without pacing on the screen.
+//   2. The first pass sends every chord as a stroke, without pacing on the screen. After the
+//      first kSampleChords the area is read once it has settled: when at least one chord in
+//      kDroppedShareToPace of them is incomplete, the rest of the pass paces each chord's move
+//      on the screen (the target reads moves late, and sending again costs more).
 //   3. After each pass the area is read again once it has settled (two reads a frame apart
-//      alike, or kSettleBound), and the chords that IncompleteChords names are sent again,
-//      paced on the screen and each after a pause of PauseBeforeStroke(pass), until none is
-//      left or maxPasses passes have run. A chord whose second sending did not complete it is
+//      alike, or kSettleBound), and the chords that IncompleteChords names are sent again, with
+//      their moves paced on the screen and each after a pause of PauseBeforeStroke(pass),
+//      until none is left or maxPasses passes have run. A chord whose second sending did not complete it is
 //      sent the other way from then on (SendingFor, PixelByPixelPath).
 // When the area cannot be read (not wholly on the screen, more than kMaxAreaPixels, or the read
 // fails), the first pass is all that is done: readBack false. A stop (state.isDrawing cleared
@@ -37,6 +40,7 @@
 #include "drawing/desktop.h"
 #include "drawing/mouse_driver.h"
 #include "drawing/screen.h"
+#include "drawing/screen_pacing.h"
 #include "imaging/picture.h"
 
 namespace quenlo {
@@ -52,11 +56,17 @@ struct FastStrokesReport {
   std::int32_t chordsSentAgain = 0;  // sendings in the repair passes
   std::int32_t incomplete = 0;       // chords still incomplete at the last read-back
   bool readBack = false;             // the drawing area could be read before and after
+  PacingFigures pacing;              // of the moves paced on the screen
 };
 
 FastStrokesReport RunFastStrokes(const PointList& points, const FastStrokesOptions& options,
                                  MouseDriver& driver, DrawingState& state, Desktop& desktop,
                                  Screen& screen);
+
+// The chords of the first look at how the target takes them, and the share of them dropped
+// (one in this many) from which the rest of the first pass is paced.
+constexpr std::size_t kSampleChords = 32;
+constexpr std::size_t kDroppedShareToPace = 4;
 
 // The longest settling of the screen after a pass, and the time between its two reads.
 constexpr std::int64_t kSettleBound = 500'000;    // microseconds

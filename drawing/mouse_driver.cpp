@@ -79,10 +79,11 @@ void MouseDriver::MoveTo(std::int32_t x, std::int32_t y, bool inks) {
 }
 
 void MouseDriver::Press(ScreenPoint at) {
-  if (pacing_) pacing_->BeforeInk(at);
+  const bool paced = pacing_ && pacePresses_;
+  if (paced) pacing_->BeforeInk(at);
   desktop_.LeftButtonDown();
   desktop_.HandOver();
-  if (pacing_) pacing_->AfterInk();
+  if (paced) pacing_->AfterInk();
 }
 
 void MouseDriver::Release() {

@@ -66,7 +66,11 @@ class MouseDriver : public DrawCallbacks {
     unshownLog_.clear();
   }
   bool Logging() const { return logging_; }
-  void SetPacing(ScreenPacing* pacing) { pacing_ = pacing; }
+  // `pacePresses` false paces the moves with the button down only.
+  void SetPacing(ScreenPacing* pacing, bool pacePresses = true) {
+    pacing_ = pacing;
+    pacePresses_ = pacePresses;
+  }
   ScreenPacing* Pacing() const { return pacing_; }
   // The points the last run reported drawn at its end.
   std::int32_t PointsDrawn() const { return pointsDrawn_; }
@@ -92,6 +96,7 @@ class MouseDriver : public DrawCallbacks {
   std::function<std::size_t()> pointListSize_;
   bool logging_ = true;
   ScreenPacing* pacing_ = nullptr;
+  bool pacePresses_ = true;
   std::int32_t pointsDrawn_ = 0;
   std::string unshownLog_;               // pieces collected since the log was last written
   bool replaceOnShow_ = false;           // the next write replaces the log (a run's first)
