@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -196,9 +197,13 @@ void X11Desktop::SetCursor(std::int32_t x, std::int32_t y) {
 }
 
 void X11Desktop::LeftButtonDown() {
-  XTestFakeButtonEvent(display_, kLeftButton, True, CurrentTime);
-  XFlush(display_);
+  // Marked down before it is sent and in flight until the server has it (a round trip): see
+  // EmergencyRelease.
   buttonDown_ = true;
+  pressInFlight_ = true;
+  XTestFakeButtonEvent(display_, kLeftButton, True, CurrentTime);
+  XSync(display_, False);
+  pressInFlight_ = false;
 }
 
 void X11Desktop::LeftButtonUp() {
@@ -362,6 +367,13 @@ void X11Desktop::InterruptWait() noexcept {
 void X11Desktop::EmergencyRelease() noexcept {
   const int savedErrno = errno;
   emergencySent_ = true;
+  // The server reads its clients in no fixed order: a release on this connection could overtake
+  // a press still on its way over the other one and leave the button down. A press in flight
+  // reaches the server within a moment; the release waits that long.
+  if (pressInFlight_) {
+    const timespec moment = {0, 50'000'000};
+    nanosleep(&moment, nullptr);
+  }
   std::size_t sent = 0;
   // The socket is non-blocking (Xlib's); with nothing else ever written to it, the request fits
   // at once, and the bound only keeps a broken connection from spinning.

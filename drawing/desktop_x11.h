@@ -27,11 +27,17 @@
 //   signal handler (both are async-signal-safe and thread-safe):
 //   - InterruptWait(): ends the pause in progress at once (or the next one, when the signal came
 //     between pauses); that Wait then calls the interrupt handler, in the ordinary context,
-//     where it may stop the run (clear DrawingState::isDrawing) and call LeftButtonUp().
-//   - EmergencyRelease(): releases the left button at once, with one send(2) of a prepared
-//     XTEST request on a second connection kept for this alone, for a signal after which the
-//     program will not reach another Wait. Xlib itself is not async-signal-safe (and libX11
-//     1.8 locks its connections), so nothing else here may be used from a handler.
+//     where it may stop the run (clear DrawingState::isDrawing) and call LeftButtonUp(). Runs
+//     call Wait after every point (Wait(0) without a delay), so this is the usual way.
+//   - EmergencyRelease(): releases the left button with one send(2) of a prepared XTEST request
+//     on a second connection kept for this alone, for a signal after which the program will not
+//     reach another Wait (a second SIGINT, or one that must end the program from the handler).
+//     The server reads its clients in no fixed order, so a release there could overtake a press
+//     still on its way over the first connection: when the signal came during LeftButtonDown
+//     (which returns once the server has the press), the release waits 50 ms (nanosleep)
+//     first. The second connection is spent afterwards (Xlib no longer knows its state).
+//   Xlib itself is not async-signal-safe (and libX11 1.8 locks its connections), so nothing
+//   else here may be called from a handler.
 //   Everything else is for the thread that opened the desktop.
 //
 // Errors: Open returns nullptr with a reason. Afterwards no call reports failure; when the X
@@ -134,6 +140,7 @@ class X11Desktop : public Desktop, public Screen {
   std::array<unsigned char, 36> releaseRequest_{};
   std::atomic<bool> emergencySent_{false};
   std::atomic<bool> buttonDown_{false};
+  std::atomic<bool> pressInFlight_{false};  // sent, and not yet known to be at the server
 
   std::int64_t cursorMoves_ = 0;
   std::function<void(X11KeySym, std::uint32_t)> keyHandler_;
