@@ -16,6 +16,8 @@
 #include <cstring>
 #include <utility>
 
+#include "drawing/x11_error_trap.h"
+
 namespace quenlo {
 
 static_assert(sizeof(X11KeySym) == sizeof(KeySym), "X11KeySym must be Xlib's KeySym");
@@ -297,30 +299,36 @@ void X11Desktop::HandleEvents() {
   }
 }
 
-bool X11Desktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixels) {
-  if (!trueColour_ || area.Empty() || area.x < 0 || area.y < 0 ||
-      std::int64_t{area.x} + area.width > screenWidth_ ||
-      std::int64_t{area.y} + area.height > screenHeight_) {
-    return false;
+bool X11Desktop::OnScreen(const ScreenRect& area) const {
+  return trueColour_ && !area.Empty() && area.x >= 0 && area.y >= 0 &&
+         std::int64_t{area.x} + area.width <= screenWidth_ &&
+         std::int64_t{area.y} + area.height <= screenHeight_;
+}
+
+bool X11Desktop::ReadRoot(const ScreenRect& area, ColourValue* pixels) {
+  XImage* image = nullptr;
+  {
+    // An area that was on the screen when it was last measured may have left it since (the
+    // screen shrank, and its ConfigureNotify waits for the next Wait): BadMatch, and no image.
+    const X11ErrorTrap trap;
+    image = XGetImage(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
+                      static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   }
-  XImage* image = XGetImage(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
-                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   if (!image) return false;
-  pixels.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
-  ConvertImage(*image, redMask_, greenMask_, blueMask_, pixels.data());
+  ConvertImage(*image, redMask_, greenMask_, blueMask_, pixels);
   XDestroyImage(image);
   return true;
 }
 
+bool X11Desktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixels) {
+  if (!OnScreen(area)) return false;
+  pixels.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+  return ReadRoot(area, pixels.data());
+}
+
 bool X11Desktop::ReadPixel(ScreenPoint at, ColourValue& colour) {
-  if (!trueColour_ || at.x < 0 || at.y < 0 || at.x >= screenWidth_ || at.y >= screenHeight_) {
-    return false;
-  }
-  XImage* image = XGetImage(display_, root_, at.x, at.y, 1, 1, AllPlanes, ZPixmap);
-  if (!image) return false;
-  ConvertImage(*image, redMask_, greenMask_, blueMask_, &colour);
-  XDestroyImage(image);
-  return true;
+  const ScreenRect pixel{at.x, at.y, 1, 1};
+  return OnScreen(pixel) && ReadRoot(pixel, &colour);
 }
 
 std::vector<ScreenRect> X11Desktop::OwnWindowAreas() {

@@ -121,6 +121,10 @@ class X11Desktop : public Desktop, public Screen {
   X11Desktop() = default;
   void HandleEvents();
   void TakeInterrupt();
+  // True when `area` can be read: not empty, wholly on the screen, and the visual TrueColor.
+  bool OnScreen(const ScreenRect& area) const;
+  // Reads an area that is on the screen into width * height pixels.
+  bool ReadRoot(const ScreenRect& area, ColourValue* pixels);
 
   _XDisplay* display_ = nullptr;
   unsigned long root_ = 0;
