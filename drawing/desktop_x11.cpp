@@ -153,7 +153,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* displayName, std::strin
   desktop->screenWidth_ = DisplayWidth(display, desktop->screenNumber_);
   desktop->screenHeight_ = DisplayHeight(display, desktop->screenNumber_);
   const Visual* visual = DefaultVisual(display, desktop->screenNumber_);
-  desktop->trueColour_ = visual->c_class == TrueColor || visual->c_class == DirectColor;
+  desktop->trueColour_ = visual->c_class == TrueColor;
   desktop->redMask_ = visual->red_mask;
   desktop->greenMask_ = visual->green_mask;
   desktop->blueMask_ = visual->blue_mask;

@@ -4,14 +4,16 @@
 // The cursor and the left button are driven through the XTEST extension; HandOver is a round
 // trip to the server (XSync): Chromium's X11 layer merges motion events that reach it back to
 // back, and a sync after each input keeps them apart. The uptime and the microsecond clock are
-// the monotonic clock. The screen is read with XGetImage from the root window (24- and 32-bit
-// TrueColor visuals; other visuals read nothing).
+// the monotonic clock. The screen is read with XGetImage from the root window, on TrueColor
+// visuals (quickest on the usual 24-bit one); on others reads fail.
 //
 // Wait sleeps in ppoll on the X connection and a self-pipe. While it waits it handles the
 // connection's events: a key press of a grabbed key (global_keys_x11.h) goes to the key
 // handler, as the hotkey reaches a run inside its pauses on Windows (drawing_run.h: the stop
 // happens from inside the pause). Auto-repeat is filtered out here: a key held down gives one
-// call. The press time is converted from the server's clock to UptimeMilliseconds().
+// call. The press time is converted from the server's clock to UptimeMilliseconds(). Wait makes
+// no round trip and no allocation: the pacing calls it thousands of times a second. Events
+// that a round trip (HandOver, GetCursor) reads meanwhile are handled at the next Wait.
 //
 // The log, the program's own window areas and LetInputThroughOwnWindows are hooks for the
 // window layer; without them the log goes nowhere, there are no own windows and letting input
