@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "drawing/x11_error_trap.h"
 
 namespace quenlo {
 
@@ -150,7 +153,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* displayName, std::strin
   desktop->screenWidth_ = DisplayWidth(display, desktop->screenNumber_);
   desktop->screenHeight_ = DisplayHeight(display, desktop->screenNumber_);
   const Visual* visual = DefaultVisual(display, desktop->screenNumber_);
-  desktop->trueColour_ = visual->c_class == TrueColor || visual->c_class == DirectColor;
+  desktop->trueColour_ = visual->c_class == TrueColor;
   desktop->redMask_ = visual->red_mask;
   desktop->greenMask_ = visual->green_mask;
   desktop->blueMask_ = visual->blue_mask;
@@ -196,9 +199,13 @@ void X11Desktop::SetCursor(std::int32_t x, std::int32_t y) {
 }
 
 void X11Desktop::LeftButtonDown() {
-  XTestFakeButtonEvent(display_, kLeftButton, True, CurrentTime);
-  XFlush(display_);
+  // Marked down before it is sent and in flight until the server has it (a round trip): see
+  // EmergencyRelease.
   buttonDown_ = true;
+  pressInFlight_ = true;
+  XTestFakeButtonEvent(display_, kLeftButton, True, CurrentTime);
+  XSync(display_, False);
+  pressInFlight_ = false;
 }
 
 void X11Desktop::LeftButtonUp() {
@@ -292,30 +299,36 @@ void X11Desktop::HandleEvents() {
   }
 }
 
-bool X11Desktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixels) {
-  if (!trueColour_ || area.Empty() || area.x < 0 || area.y < 0 ||
-      std::int64_t{area.x} + area.width > screenWidth_ ||
-      std::int64_t{area.y} + area.height > screenHeight_) {
-    return false;
+bool X11Desktop::OnScreen(const ScreenRect& area) const {
+  return trueColour_ && !area.Empty() && area.x >= 0 && area.y >= 0 &&
+         std::int64_t{area.x} + area.width <= screenWidth_ &&
+         std::int64_t{area.y} + area.height <= screenHeight_;
+}
+
+bool X11Desktop::ReadRoot(const ScreenRect& area, ColourValue* pixels) {
+  XImage* image = nullptr;
+  {
+    // An area that was on the screen when it was last measured may have left it since (the
+    // screen shrank, and its ConfigureNotify waits for the next Wait): BadMatch, and no image.
+    const X11ErrorTrap trap;
+    image = XGetImage(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
+                      static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   }
-  XImage* image = XGetImage(display_, root_, area.x, area.y, static_cast<unsigned>(area.width),
-                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   if (!image) return false;
-  pixels.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
-  ConvertImage(*image, redMask_, greenMask_, blueMask_, pixels.data());
+  ConvertImage(*image, redMask_, greenMask_, blueMask_, pixels);
   XDestroyImage(image);
   return true;
 }
 
+bool X11Desktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixels) {
+  if (!OnScreen(area)) return false;
+  pixels.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+  return ReadRoot(area, pixels.data());
+}
+
 bool X11Desktop::ReadPixel(ScreenPoint at, ColourValue& colour) {
-  if (!trueColour_ || at.x < 0 || at.y < 0 || at.x >= screenWidth_ || at.y >= screenHeight_) {
-    return false;
-  }
-  XImage* image = XGetImage(display_, root_, at.x, at.y, 1, 1, AllPlanes, ZPixmap);
-  if (!image) return false;
-  ConvertImage(*image, redMask_, greenMask_, blueMask_, &colour);
-  XDestroyImage(image);
-  return true;
+  const ScreenRect pixel{at.x, at.y, 1, 1};
+  return OnScreen(pixel) && ReadRoot(pixel, &colour);
 }
 
 std::vector<ScreenRect> X11Desktop::OwnWindowAreas() {
@@ -362,6 +375,13 @@ void X11Desktop::InterruptWait() noexcept {
 void X11Desktop::EmergencyRelease() noexcept {
   const int savedErrno = errno;
   emergencySent_ = true;
+  // The server reads its clients in no fixed order: a release on this connection could overtake
+  // a press still on its way over the other one and leave the button down. A press in flight
+  // reaches the server within a moment; the release waits that long.
+  if (pressInFlight_) {
+    const timespec moment = {0, 50'000'000};
+    nanosleep(&moment, nullptr);
+  }
   std::size_t sent = 0;
   // The socket is non-blocking (Xlib's); with nothing else ever written to it, the request fits
   // at once, and the bound only keeps a broken connection from spinning.

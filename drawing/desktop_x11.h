@@ -4,14 +4,16 @@
 // The cursor and the left button are driven through the XTEST extension; HandOver is a round
 // trip to the server (XSync): Chromium's X11 layer merges motion events that reach it back to
 // back, and a sync after each input keeps them apart. The uptime and the microsecond clock are
-// the monotonic clock. The screen is read with XGetImage from the root window (24- and 32-bit
-// TrueColor visuals; other visuals read nothing).
+// the monotonic clock. The screen is read with XGetImage from the root window, on TrueColor
+// visuals (quickest on the usual 24-bit one); on others reads fail.
 //
 // Wait sleeps in ppoll on the X connection and a self-pipe. While it waits it handles the
 // connection's events: a key press of a grabbed key (global_keys_x11.h) goes to the key
 // handler, as the hotkey reaches a run inside its pauses on Windows (drawing_run.h: the stop
 // happens from inside the pause). Auto-repeat is filtered out here: a key held down gives one
-// call. The press time is converted from the server's clock to UptimeMilliseconds().
+// call. The press time is converted from the server's clock to UptimeMilliseconds(). Wait makes
+// no round trip and no allocation: the pacing calls it thousands of times a second. Events
+// that a round trip (HandOver, GetCursor) reads meanwhile are handled at the next Wait.
 //
 // The log, the program's own window areas and LetInputThroughOwnWindows are hooks for the
 // window layer; without them the log goes nowhere, there are no own windows and letting input
@@ -27,11 +29,17 @@
 //   signal handler (both are async-signal-safe and thread-safe):
 //   - InterruptWait(): ends the pause in progress at once (or the next one, when the signal came
 //     between pauses); that Wait then calls the interrupt handler, in the ordinary context,
-//     where it may stop the run (clear DrawingState::isDrawing) and call LeftButtonUp().
-//   - EmergencyRelease(): releases the left button at once, with one send(2) of a prepared
-//     XTEST request on a second connection kept for this alone, for a signal after which the
-//     program will not reach another Wait. Xlib itself is not async-signal-safe (and libX11
-//     1.8 locks its connections), so nothing else here may be used from a handler.
+//     where it may stop the run (clear DrawingState::isDrawing) and call LeftButtonUp(). Runs
+//     call Wait after every point (Wait(0) without a delay), so this is the usual way.
+//   - EmergencyRelease(): releases the left button with one send(2) of a prepared XTEST request
+//     on a second connection kept for this alone, for a signal after which the program will not
+//     reach another Wait (a second SIGINT, or one that must end the program from the handler).
+//     The server reads its clients in no fixed order, so a release there could overtake a press
+//     still on its way over the first connection: when the signal came during LeftButtonDown
+//     (which returns once the server has the press), the release waits 50 ms (nanosleep)
+//     first. The second connection is spent afterwards (Xlib no longer knows its state).
+//   Xlib itself is not async-signal-safe (and libX11 1.8 locks its connections), so nothing
+//   else here may be called from a handler.
 //   Everything else is for the thread that opened the desktop.
 //
 // Errors: Open returns nullptr with a reason. Afterwards no call reports failure; when the X
@@ -115,6 +123,10 @@ class X11Desktop : public Desktop, public Screen {
   X11Desktop() = default;
   void HandleEvents();
   void TakeInterrupt();
+  // True when `area` can be read: not empty, wholly on the screen, and the visual TrueColor.
+  bool OnScreen(const ScreenRect& area) const;
+  // Reads an area that is on the screen into width * height pixels.
+  bool ReadRoot(const ScreenRect& area, ColourValue* pixels);
 
   _XDisplay* display_ = nullptr;
   unsigned long root_ = 0;
@@ -134,6 +146,7 @@ class X11Desktop : public Desktop, public Screen {
   std::array<unsigned char, 36> releaseRequest_{};
   std::atomic<bool> emergencySent_{false};
   std::atomic<bool> buttonDown_{false};
+  std::atomic<bool> pressInFlight_{false};  // sent, and not yet known to be at the server
 
   std::int64_t cursorMoves_ = 0;
   std::function<void(X11KeySym, std::uint32_t)> keyHandler_;

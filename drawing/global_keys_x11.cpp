@@ -4,24 +4,12 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include "drawing/x11_error_trap.h"
+
 namespace quenlo {
 
 const X11HotkeyCandidate kX11HotkeyCandidates[5] = {
     {"F5", XK_F5}, {"Home", XK_Home}, {"End", XK_End}, {"PageUp", XK_Prior}, {"PageDown", XK_Next}};
-
-namespace {
-
-// Xlib reports a refused grab (another client holds the key) as an asynchronous BadAccess
-// error, which its default handler turns into the end of the program. Grabs are made with this
-// handler in place and a round trip after them, so the error arrives while it is.
-bool grabRefused = false;
-
-int NoteGrabError(Display*, XErrorEvent* error) {
-  grabRefused = true;  // BadAccess, or the key cannot be grabbed at all (BadValue)
-  return 0;
-}
-
-}  // namespace
 
 std::unique_ptr<X11GlobalKeys> X11GlobalKeys::Grab(X11Desktop& desktop, std::string& error) {
   std::unique_ptr<X11GlobalKeys> keys(new X11GlobalKeys(desktop));
@@ -80,15 +68,18 @@ bool X11GlobalKeys::GrabKey(unsigned keycode) {
   Display* display = desktop_.XDisplay();
   const Window root = DefaultRootWindow(display);
   XSync(display, False);  // earlier errors go to the handler they belong to
-  grabRefused = false;
-  const auto previous = XSetErrorHandler(NoteGrabError);
-  for (const unsigned modifiers : lockMasks_) {
-    XGrabKey(display, static_cast<int>(keycode), modifiers, root, False, GrabModeAsync,
-             GrabModeAsync);
+  bool refused = false;
+  {
+    // Another client's grab of the key is refused with BadAccess.
+    const X11ErrorTrap trap;
+    for (const unsigned modifiers : lockMasks_) {
+      XGrabKey(display, static_cast<int>(keycode), modifiers, root, False, GrabModeAsync,
+               GrabModeAsync);
+    }
+    XSync(display, False);
+    refused = trap.Caught();
   }
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  if (!grabRefused) return true;
+  if (!refused) return true;
   UngrabKey(keycode);  // the lock states that were granted; the others are not ours to ungrab
   return false;
 }

@@ -1,5 +1,9 @@
 #include "drawing/desktop_x11.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdint>
 #include <limits>
 #include <thread>
@@ -167,13 +171,42 @@ TEST_F(DesktopX11Test, InterruptEndsALongWaitAtOnceAndIsKeptForTheNextWait) {
   EXPECT_EQ(interrupts, 2);
 }
 
-TEST_F(DesktopX11Test, EmergencyReleaseLetsTheButtonGo) {
-  desktop->SetCursor(40, 40);
-  desktop->LeftButtonDown();
-  desktop->HandOver();
-  ASSERT_TRUE(UserButton1Down());
-  desktop->EmergencyRelease();
-  EXPECT_FALSE(desktop->ButtonDown());
+X11Desktop* signalledDesktop = nullptr;
+
+void ReleaseAndEnd(int) {
+  signalledDesktop->EmergencyRelease();
+  _exit(0);
+}
+
+// The last resort of a program that ends in its signal handler: a button pressed through XTEST
+// would stay down after it is gone.
+TEST_F(DesktopX11Test, ASignalHandlerReleasesTheButtonOfAProgramThatEndsInIt) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string error;
+    const auto own = X11Desktop::Open(nullptr, error);
+    if (!own) _exit(1);
+    signalledDesktop = own.get();
+    std::signal(SIGTERM, ReleaseAndEnd);
+    own->SetCursor(40, 40);
+    own->LeftButtonDown();
+    for (;;) own->Wait(1'000'000);
+  }
+  ASSERT_GT(child, 0);
+  struct Reaper {
+    pid_t pid;
+    int status = -1;
+    void End() {
+      if (pid <= 0) return;
+      kill(pid, SIGTERM);
+      waitpid(pid, &status, 0);
+      pid = 0;
+    }
+    ~Reaper() { End(); }
+  } reaper{child};
+  ASSERT_TRUE(Eventually([&] { return UserButton1Down(); }));
+  reaper.End();
+  EXPECT_TRUE(WIFEXITED(reaper.status) && WEXITSTATUS(reaper.status) == 0);
   EXPECT_TRUE(Eventually([&] { return !UserButton1Down(); }));
 }
 
