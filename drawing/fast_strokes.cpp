@@ -123,33 +123,54 @@ class FastStrokesRun {
     for (std::size_t c = 0; c < chords.size(); ++c) {
       if (!Send(chords[c], ChordSending::kWhole)) return;
       if (c + 1 == sample && sample < chords.size() && report_.readBack) {
-        if (!ReadSettled(readBack_.after)) return;
-        readBack_.ownWindows = screen_.OwnWindowAreas();
         const std::vector<Chord> sent(chords.begin(), chords.begin() + sample);
-        const std::size_t dropped = IncompleteChords(sent, origin, readBack_, tolerance_).size();
-        if (dropped * kDroppedShareToPace >= sample) driver_.SetPacing(&pacing_, false);
+        std::vector<std::size_t> dropped;
+        if (!ReadBack(sent, origin, dropped)) return;
+        if (dropped.size() * kDroppedShareToPace >= sample) driver_.SetPacing(&pacing_, false);
       }
     }
     if (!report_.readBack) return;
 
     // A press is taken at once everywhere; what a target may not have taken yet is the move.
     driver_.SetPacing(&pacing_, false);
+    std::vector<std::size_t> incomplete;
     for (;;) {
-      if (!ReadSettled(readBack_.after)) return;
-      readBack_.ownWindows = screen_.OwnWindowAreas();
-      const std::vector<std::size_t> incomplete =
-          IncompleteChords(chords, origin, readBack_, tolerance_);
+      if (!ReadBack(chords, origin, incomplete)) return;
       report_.incomplete = static_cast<std::int32_t>(incomplete.size());
       if (incomplete.empty() || report_.passes >= maxPasses_) return;
       ++report_.passes;
       const std::int64_t pause = PauseBeforeStroke(report_.passes);
-      for (std::size_t c : incomplete) {
+      std::int64_t lookedAt = screen_.NowMicroseconds();
+      for (std::size_t k = 0; k < incomplete.size(); ++k) {
+        // A target with a backlog of input goes on showing chords while the pass runs: every
+        // kRelookInterval the chords still to send are looked at again, and those shown by
+        // now are not sent.
+        if (screen_.NowMicroseconds() - lookedAt >= kRelookInterval) {
+          if (!StillIncomplete(chords, origin, incomplete, k)) return;
+          lookedAt = screen_.NowMicroseconds();
+          if (k == incomplete.size()) break;
+        }
+        const std::size_t c = incomplete[k];
         desktop_.Wait(pause);
         if (!Going()) return;
         ++report_.chordsSentAgain;
         if (!Send(chords[c], SendingFor(timesSent[c]++))) return;
       }
     }
+  }
+
+  // Keeps in incomplete[from...] only the chords that the area shows incomplete now.
+  bool StillIncomplete(const std::vector<Chord>& chords, ScreenPoint origin,
+                       std::vector<std::size_t>& incomplete, std::size_t from) {
+    if (!Going() || !ReadArea(readBack_.after)) return false;
+    std::vector<Chord> rest;
+    for (std::size_t k = from; k < incomplete.size(); ++k) rest.push_back(chords[incomplete[k]]);
+    std::vector<std::size_t> kept(incomplete.begin(), incomplete.begin() + from);
+    for (std::size_t r : IncompleteChords(rest, origin, readBack_, tolerance_)) {
+      kept.push_back(incomplete[from + r]);
+    }
+    incomplete.swap(kept);
+    return true;
   }
 
   // Sends one chord as a stroke; false when the run was stopped.
@@ -170,17 +191,27 @@ class FastStrokesRun {
     return Going();
   }
 
-  // Reads the area once two reads a frame apart agree, or when kSettleBound has passed. False
-  // when the run was stopped or the area could not be read (then no read-back).
-  bool ReadSettled(std::vector<ColourValue>& pixels) {
+  // Reads the area back until every chord of `chords` shows, or the area has stayed the same
+  // for kSettleFrames reads a frame apart (a browser busy with a backlog of input may show
+  // nothing new for a few frames and then go on), or kSettleBound has passed; `incomplete` gets
+  // the chords still incomplete. False when the run was stopped or the area could not be read
+  // (then no read-back).
+  bool ReadBack(const std::vector<Chord>& chords, ScreenPoint origin,
+                std::vector<std::size_t>& incomplete) {
     const std::int64_t start = screen_.NowMicroseconds();
+    readBack_.ownWindows = screen_.OwnWindowAreas();
     std::vector<ColourValue> previous;
-    if (!ReadArea(previous)) return false;
+    int sameReads = 0;
     for (;;) {
+      if (!Going() || !ReadArea(readBack_.after)) return false;
+      incomplete = IncompleteChords(chords, origin, readBack_, tolerance_);
+      if (incomplete.empty()) return true;
+      sameReads = readBack_.after == previous ? sameReads + 1 : 0;
+      if (sameReads >= kSettleFrames || screen_.NowMicroseconds() - start >= kSettleBound) {
+        return true;
+      }
+      previous = readBack_.after;
       desktop_.Wait(kSettleInterval);
-      if (!Going() || !ReadArea(pixels)) return false;
-      if (pixels == previous || screen_.NowMicroseconds() - start >= kSettleBound) return true;
-      previous.swap(pixels);
     }
   }
 

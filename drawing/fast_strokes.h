@@ -16,14 +16,15 @@
 //   1. Before the first chord the drawing area (the points' bounding box at the origin, grown by
 //      tolerance + 1 pixels) is read as "before".
 //   2. The first pass sends every chord as a stroke, without pacing on the screen. After the
-//      first kSampleChords the area is read once it has settled: when at least one chord in
+//      first kSampleChords the area is read back (as in 3): when at least one chord in
 //      kDroppedShareToPace of them is incomplete, the rest of the pass paces each chord's move
 //      on the screen (the target reads moves late, and sending again costs more).
-//   3. After each pass the area is read again once it has settled (two reads a frame apart
-//      alike, or kSettleBound), and the chords that IncompleteChords names are sent again, with
-//      their moves paced on the screen and each after a pause of PauseBeforeStroke(pass),
-//      until none is left or maxPasses passes have run. A chord whose second sending did not complete it is
-//      sent the other way from then on (SendingFor, PixelByPixelPath).
+//   3. After each pass the area is read again until every chord shows, or it has stayed the
+//      same over kSettleFrames reads a frame apart, or kSettleBound has passed; the chords that
+//      IncompleteChords names are sent again, with their moves paced on the screen and each
+//      after a pause of PauseBeforeStroke(pass) (less those shown meanwhile, looked at every
+//      kRelookInterval), until none is left or maxPasses passes have run. A chord whose second sending did not complete it is sent the other way from then
+//      on (SendingFor, PixelByPixelPath).
 // When the area cannot be read (not wholly on the screen, more than kMaxAreaPixels, or the read
 // fails), the first pass is all that is done: readBack false. A stop (state.isDrawing cleared
 // during a Desktop::Wait, in the driver's pause, a pacing wait or one of ours) ends the run at
@@ -68,9 +69,15 @@ FastStrokesReport RunFastStrokes(const PointList& points, const FastStrokesOptio
 constexpr std::size_t kSampleChords = 32;
 constexpr std::size_t kDroppedShareToPace = 4;
 
-// The longest settling of the screen after a pass, and the time between its two reads.
-constexpr std::int64_t kSettleBound = 500'000;    // microseconds
+// The longest read-back after a pass, the time between its reads, and the reads alike after
+// which the target counts as done: a browser with a backlog of input may show nothing new for a
+// few frames and then go on.
+constexpr std::int64_t kSettleBound = 2'000'000;  // microseconds
 constexpr std::int64_t kSettleInterval = 17'000;  // about a frame at 60 Hz
+constexpr int kSettleFrames = 12;
+// How often a repair pass looks at the chords it has still to send: a target that was behind
+// may have shown some of them by then.
+constexpr std::int64_t kRelookInterval = 100'000;
 // The largest drawing area that is read back (a 4K screen).
 constexpr std::int64_t kMaxAreaPixels = 3840 * 2160;
 

@@ -78,6 +78,21 @@ struct FastStrokesRig {
   MouseDriver driver;
 };
 
+// Every pixel of `a` has one of `b` within `tolerance` pixels (in x and in y).
+bool Near(const std::set<std::pair<std::int32_t, std::int32_t>>& a,
+          const std::set<std::pair<std::int32_t, std::int32_t>>& b, std::int32_t tolerance) {
+  for (const auto& [x, y] : a) {
+    bool found = false;
+    for (std::int32_t dy = -tolerance; dy <= tolerance && !found; ++dy) {
+      for (std::int32_t dx = -tolerance; dx <= tolerance && !found; ++dx) {
+        found = b.count({x + dx, y + dy}) > 0;
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
 TEST(FastStrokes, RepairsUntilTheTargetShowsEveryChord) {
   struct Case {
     const char* what;
@@ -109,7 +124,11 @@ TEST(FastStrokes, RepairsUntilTheTargetShowsEveryChord) {
     EXPECT_LE(report.passes, c.mostPasses) << c.what;
     EXPECT_EQ(report.chordsSentAgain > 0, c.expectRepairs) << c.what;
     EXPECT_EQ(report.chords, static_cast<std::int32_t>(CoverWithChords(points).size())) << c.what;
-    EXPECT_TRUE(InkedPoints(rig.target) == SetOf(points)) << c.what;
+    // Exact, or within the tolerance both ways.
+    const auto inked = InkedPoints(rig.target);
+    const auto wanted = SetOf(points);
+    if (c.tolerance == 0) EXPECT_TRUE(inked == wanted) << c.what;
+    EXPECT_TRUE(Near(inked, wanted, c.tolerance) && Near(wanted, inked, c.tolerance)) << c.what;
     EXPECT_EQ(rig.RunEnds(), 1) << c.what;
     EXPECT_EQ(rig.state.isDrawing, 0) << c.what;
     EXPECT_EQ(rig.target.notHandedOver, std::vector<std::string>{}) << c.what;
@@ -204,7 +223,7 @@ TEST(FastStrokes, AStopEndsTheRunAtOnce) {
   };
   const Case cases[] = {
       {"in the first pass, in a point's pause", 0, 2, 1},
-      {"while the screen settles after the second pass", kSettleInterval, 1, 2},
+      {"while the screen settles after the second pass", kSettleInterval, kSettleFrames, 2},
       {"in the pause before a repaired stroke", PauseBeforeStroke(2), 3, 2},
       {"in a pacing wait of a repaired stroke", ScreenPacing::kPollMicroseconds, 40, 2},
   };
