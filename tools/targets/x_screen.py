@@ -5,6 +5,7 @@ Usage:
   x_screen.py locate                     where the canvas marker's top-left is on the screen: "X Y"
   x_screen.py capture X Y W H FILE.png   saves that screen area (8-bit RGB PNG)
   x_screen.py changed X Y W H BEFORE.png how many pixels of the area differ from BEFORE.png now
+  x_screen.py colours X Y W H            the area's colours, "rrggbb" a pixel, a line a row
   x_screen.py buttons                    the mouse buttons held now, e.g. "1" or "none"
   x_screen.py make-canvas W H FILE.png   a white canvas picture with the marker, for paint programs
 
@@ -226,6 +227,11 @@ def main(args):
             if (w, h) != (width, height):
                 raise ValueError("%s is %dx%d, the area %dx%d" % (rest[4], w, h, width, height))
             print(len(changed_pixels(width, height, before, read_area(x, y, width, height))))
+        elif command == "colours" and len(rest) == 4:
+            x, y, width, height = area_arguments(rest)
+            rgb = read_area(x, y, width, height)
+            for row in range(height):
+                print(" ".join(rgb[(row * width + i) * 3 : (row * width + i + 1) * 3].hex() for i in range(width)))
         elif command == "buttons" and not rest:
             print(" ".join(str(b) for b in held_buttons()) or "none")
         elif command == "make-canvas" and len(rest) == 3:
