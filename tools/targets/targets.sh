@@ -95,6 +95,18 @@ target_canvas_settled() {
   read -r TARGET_X TARGET_Y <<<"$second"
 }
 
+# target_keys name|class PATTERN KEY...: KEYs to the target's window of that name or class, with
+# the keyboard focus
+# given to it and the pointer over its canvas: with no window manager nothing else gives the
+# focus, and a window that had it and is gone may have left it nowhere.
+target_keys() {
+  local window
+  window=$(xdotool search --all --onlyvisible --pid "$TARGET_PID" "--$1" "$2" 2>/dev/null | head -n 1)
+  shift 2
+  [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null
+  xdotool mousemove $((TARGET_X + TARGET_CANVAS_W / 2)) $((TARGET_Y + TARGET_CANVAS_H / 2)) key "$@"
+}
+
 # The window of process $1 whose class is $2, once it is mapped.
 target_window() { xdotool search --all --onlyvisible --pid "$1" --class "$2" 2>/dev/null | head -n 1; }
 
@@ -134,8 +146,7 @@ EOF
   HOME=$home mtpaint "$canvas" >"$TARGETS_WORK/mtpaint.log" 2>&1 &
   TARGET_PID=$!
   targets_wait "$TARGET_START_LIMIT" target_canvas_settled || return 1
-  xdotool mousemove $((TARGET_X + TARGET_CANVAS_W / 2)) $((TARGET_Y + TARGET_CANVAS_H / 2)) \
-    key Escape F4
+  target_keys name '^mtPaint' Escape F4
 }
 
 # KolourPaint: a fresh XDG_CONFIG_HOME (no first-run questions), the window sized to show the
@@ -155,7 +166,7 @@ EOF
     return 1
   xdotool windowsize "$window" $((TARGET_CANVAS_W + 420)) $((TARGET_CANVAS_H + 300))
   targets_wait "$TARGET_START_LIMIT" target_canvas_settled || return 1
-  xdotool mousemove $((TARGET_X + TARGET_CANVAS_W / 2)) $((TARGET_Y + TARGET_CANVAS_H / 2)) key p
+  target_keys class kolourpaint p
 }
 
 # A page is ready when its window's name says so (tools/testpages/page.js).
