@@ -9,7 +9,7 @@
 #                                  readies it to draw; sets TARGET_PID, TARGET_X and TARGET_Y
 #                                  (the canvas's top-left on the screen)
 #   target_stop                    ends the target started last, by its process id
-#   target_draw PICTURE [OPTIONS]  draws PICTURE (a file or --builtin) at DRAW_X, DRAW_Y inside
+#   target_draw NAME PICTURE [...]  draws PICTURE (a file or --builtin) at DRAW_X, DRAW_Y inside
 #                                  the canvas with quenlo-cli draw --at and compares the screen
 #                                  with the picture's points; see the function
 #   targets_cleanup                stops the target and the page server; call on exit
@@ -26,7 +26,7 @@
 TARGETS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 TARGETS_PAGES=$(cd "$TARGETS_DIR/../testpages" && pwd)
 TARGETS_PYTHON=/usr/bin/python3
-X_SCREEN="$TARGETS_PYTHON $TARGETS_DIR/x_screen.py"
+x_screen() { "$TARGETS_PYTHON" "$TARGETS_DIR/x_screen.py" "$@"; }
 
 # One canvas size fits both test pictures (the built-in picture, 288 x 288, and the line
 # drawing, 600 x 460) with a margin; drawings start at TARGET_MARGIN from the canvas's corner,
@@ -88,9 +88,9 @@ targets_serve_pages() {
 # is still being laid out moves its canvas). Sets TARGET_X, TARGET_Y.
 target_canvas_settled() {
   local first second
-  first=$($X_SCREEN locate) || return 1
+  first=$(x_screen locate) || return 1
   sleep 0.2
-  second=$($X_SCREEN locate) || return 1
+  second=$(x_screen locate) || return 1
   [ "$first" = "$second" ] || return 1
   read -r TARGET_X TARGET_Y <<<"$second"
 }
@@ -119,11 +119,11 @@ target_test_dot() {
   xdotool mousemove "$x" "$y" click 1
   if ! targets_wait 10 target_dot_shows "$x" "$y" "$expected"; then
     echo "targets: $TARGET_NAME painted no one-pixel black dot; around it:" >&2
-    $X_SCREEN colours $((x - 1)) $((y - 1)) 3 3 >&2
+    x_screen colours $((x - 1)) $((y - 1)) 3 3 >&2
     return 1
   fi
 }
-target_dot_shows() { [ "$($X_SCREEN colours $(($1 - 1)) $(($2 - 1)) 3 3)" = "$3" ]; }
+target_dot_shows() { [ "$(x_screen colours $(($1 - 1)) $(($2 - 1)) 3 3)" = "$3" ]; }
 
 # mtpaint: settings from nothing in a fresh HOME (~/.mtpaint): the main window at 0,0 big enough
 # for the whole canvas at 100 %, the settings toolbar beside it. The canvas picture is indexed
@@ -133,7 +133,7 @@ target_dot_shows() { [ "$($X_SCREEN colours $(($1 - 1)) $(($2 - 1)) 3 3)" = "$3"
 start_mtpaint() {
   local home=$TARGETS_WORK/mtpaint-home canvas=$TARGETS_WORK/canvas.png
   rm -rf "$home" && mkdir -p "$home"
-  $X_SCREEN make-canvas "$TARGET_CANVAS_W" "$TARGET_CANVAS_H" "$canvas" || return 1
+  x_screen make-canvas "$TARGET_CANVAS_W" "$TARGET_CANVAS_H" "$canvas" || return 1
   local width=$((TARGET_CANVAS_W + 200)) height=$((TARGET_CANVAS_H + 200))
   cat >"$home/.mtpaint" <<EOF
 window_x = 0
@@ -154,7 +154,7 @@ EOF
 start_kolourpaint() {
   local config=$TARGETS_WORK/kolourpaint-config canvas=$TARGETS_WORK/canvas.png
   rm -rf "$config" && mkdir -p "$config"
-  $X_SCREEN make-canvas "$TARGET_CANVAS_W" "$TARGET_CANVAS_H" "$canvas" || return 1
+  x_screen make-canvas "$TARGET_CANVAS_W" "$TARGET_CANVAS_H" "$canvas" || return 1
   cat >"$config/kolourpaintrc" <<'EOF'
 [General Settings]
 First Time=false
@@ -277,7 +277,7 @@ target_draw() {
   shift 2
   target_points "$picture" || return 1
   local before=$TARGETS_WORK/$name-before.png out=$TARGETS_WORK/$name.out
-  $X_SCREEN capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before" || return 1
+  x_screen capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before" || return 1
   "$QUENLO_CLI" draw "$picture" "$@" --at "$DRAW_X,$DRAW_Y" >"$out" 2>&1
   DRAW_STATUS=$?
   DRAW_SUMMARY=$(grep '^drawn ' "$out" | tail -n 1)
@@ -292,11 +292,14 @@ target_draw() {
   [ -n "$MISSING" ] && [ -n "$EXTRA" ]
 }
 
+# drawing_changed BEFORE.png: how many pixels of the drawing's area differ from BEFORE.png.
+drawing_changed() { x_screen changed "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$1"; }
+
 target_area_still() {
   local first second
-  first=$($X_SCREEN changed "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$1") || return 1
+  first=$(drawing_changed "$1") || return 1
   sleep 0.3
-  second=$($X_SCREEN changed "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$1") || return 1
+  second=$(drawing_changed "$1") || return 1
   [ "$first" = "$second" ]
 }
 

@@ -101,7 +101,7 @@ stop_case() {
   target_start "$TARGET" $page || { fail "$name: $TARGET did not come up ready"; return; }
   target_points --builtin || { fail "$name: no points"; return; }
   local before=$TARGETS_WORK/$name-before.png out=$TARGETS_WORK/$name.out
-  $X_SCREEN capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before"
+  x_screen capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before"
   xdotool mousemove "$DRAW_X" "$DRAW_Y"
   "$QUENLO_CLI" draw --builtin --hotkey >"$out" 2>&1 </dev/null &
   local pid=$!
@@ -132,13 +132,13 @@ stop_case() {
   note "$name: status $status; $(tail -n 1 "$out")"
   [ "$status" = 1 ] || fail "$name: quenlo-cli draw ended with status $status after $key, expected 1"
   local buttons
-  buttons=$($X_SCREEN buttons)
+  buttons=$(x_screen buttons)
   [ "$buttons" = none ] || fail "$name: mouse button $buttons still down after the stop"
   targets_wait 10 target_area_still "$before" || fail "$name: the drawing kept changing"
   local stopped_at later
-  stopped_at=$($X_SCREEN changed "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before")
+  stopped_at=$(drawing_changed "$before")
   sleep 1  # a second's look: the drawing must not grow any more
-  later=$($X_SCREEN changed "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before")
+  later=$(drawing_changed "$before")
   note "$name: $stopped_at of $POINTS_N pixels drawn at the stop, $later a second later"
   [ "$later" = "$stopped_at" ] || fail "$name: the drawing grew after the stop ($stopped_at, then $later)"
   [ "$stopped_at" -lt "$POINTS_N" ] || fail "$name: the whole picture was drawn; no stop mid-run"
@@ -148,7 +148,7 @@ stop_case() {
 hotkey_listening() { kill -0 "$1" 2>/dev/null && [ -s "$2" ]; }
 
 drawn_more_than() {
-  [ "$($X_SCREEN changed "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$2")" -gt "$1" ]
+  [ "$(drawing_changed "$2")" -gt "$1" ]
 }
 
 finish() {
