@@ -11,10 +11,9 @@ source "$(dirname "$0")/draw_cases.sh"
 case $TARGET in
   chromium)
     run_cases <<'CASES'
-# name                   page       picture check     draw options
+# name                   page       picture check     draw options (by default straight lines on)
 lines-builtin            lines      builtin exact
 lines-line-drawing       lines      line    exact
-lines-straight           lines      builtin exact     --straight 1
 lines-curves             lines      builtin exact     --straight 0
 lines-fast-strokes       lines      line    exact     --fast-strokes
 lines-unpaced            lines      builtin inexact   --pacing none

@@ -5,10 +5,9 @@
 source "$(dirname "$0")/draw_cases.sh"
 
 run_cases <<'CASES'
-# name              page picture check  draw options
+# name              page picture check  draw options (by default straight lines on)
 builtin             -    builtin exact
 line-drawing        -    line    exact
-builtin-straight    -    builtin exact  --straight 1
 builtin-curves      -    builtin exact  --straight 0
 line-fast-strokes   -    line    exact  --fast-strokes
 CASES
