@@ -167,6 +167,10 @@ void App::StartDrawingRun() {
   }
   drawingRun_ = std::make_unique<DrawingRun>(*desktop, drawing_, state_.points, state_.hotkeyName,
                                              [window] { return window->ControlText(kDelayBox); });
+  if (switches_.pacing) {
+    screen_ = std::make_unique<WindowsScreen>();
+    drawingRun_->SetScreen(screen_.get(), true);
+  }
   mainWindow_->AttachDrawingRun(drawingRun_.get());
   runFeedback_ = std::make_unique<RunFeedback>(*mainWindow_, *desktop_, drawing_, state_.points);
   mainWindow_->AttachRunFeedback(runFeedback_.get());

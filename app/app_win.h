@@ -13,7 +13,7 @@
 //
 // Command-line switches (arguments that begin with "--"; any other argument names a picture):
 //   --no-pacing          a drawing run sends its input without waiting for the target to read
-//                        each move (for comparison: the target may then merge moves)
+//                        or show each move (for comparison: the target may then merge moves)
 //   --run-figures=FILE   at the end, writes the time of each drawing run and its parts to FILE
 //                        (timed_desktop.h), for the drawing benchmark
 #pragma once
@@ -29,6 +29,7 @@
 #include "drawing/drawing_run.h"
 #include "drawing/mouse_driver.h"
 #include "drawing/precision_timer_win.h"
+#include "drawing/screen_win.h"
 #include "drawing/timed_desktop.h"
 #include "preview/picture_input_win.h"
 
@@ -85,6 +86,7 @@ class App {
   std::unique_ptr<MainWindow> mainWindow_;
   LaunchSwitches switches_;
   std::unique_ptr<WindowsDesktop> desktop_;
+  std::unique_ptr<WindowsScreen> screen_;
   std::unique_ptr<TimedDesktop> timedDesktop_;  // with --run-figures, around desktop_
   std::unique_ptr<DrawingRun> drawingRun_;
   std::unique_ptr<RunFeedback> runFeedback_;

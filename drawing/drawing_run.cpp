@@ -1,5 +1,6 @@
 #include "drawing/drawing_run.h"
 
+#include <string>
 #include <utility>
 
 #include "base/whole_number.h"
@@ -28,12 +29,26 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
   // last run's end was made during that run.
   if (anyRunEnded_ && static_cast<std::int32_t>(pressedAt - lastRunEndedAt_) <= 0) return;
   runInProgress_ = true;
+  lastRunStopped_ = false;
   desktop_.LetInputThroughOwnWindows(true);
+  pacing_.reset();
+  if (screen_ && paceOnScreen_) pacing_.emplace(*screen_, desktop_, state_.isDrawing);
+  driver_.SetPacing(pacing_ ? &*pacing_ : nullptr);
+  lastFastStrokes_ = FastStrokesReport();
   try {
     const DrawSettings settings = readSettings ? readSettings() : DrawSettings();
-    PlanStrokes(points_, ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
-                ReadWholeNumberLeniently(settings.nearestText), settings.straightLines ? 1 : 0,
-                driver_, engine_);
+    if (settings.fastStrokes && screen_) {
+      FastStrokesOptions options;
+      options.tolerance = settings.tolerance;
+      lastFastStrokes_ = RunFastStrokes(points_, options, driver_, state_, desktop_, *screen_);
+      driver_.ShowInLog("\r\n快速笔画 " + std::to_string(lastFastStrokes_.passes) + "遍 重画" +
+                        std::to_string(lastFastStrokes_.chordsSentAgain) + "条 未完成" +
+                        std::to_string(lastFastStrokes_.incomplete) + "条");
+    } else {
+      PlanStrokes(points_, ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
+                  ReadWholeNumberLeniently(settings.nearestText), settings.straightLines ? 1 : 0,
+                  driver_, engine_);
+    }
   } catch (...) {
     // A settings reader that failed: end the run as a stop would, without totals; nothing may
     // leave the window layer's message handler.
@@ -47,6 +62,7 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
 }
 
 void DrawingRun::Stop() {
+  if (runInProgress_) lastRunStopped_ = true;
   state_.isDrawing = 0;
   desktop_.LeftButtonUp();
   desktop_.HandOver();

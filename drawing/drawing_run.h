@@ -24,6 +24,14 @@
 // middle of a run: the left button is released at once, the run stops after its current pause
 // without touching the log again, and no later press starts a run.
 //
+// SetScreen() gives the runs a screen to read back (screen.h): with `paceOnScreen` each planned
+// run is paced on the screen as well (screen_pacing.h, a fresh pacing per run, so that what one
+// run learned of a target that stalled does not slow the next), and LastRunPacing() tells what
+// the last run's pacing did. Fast strokes need the screen for their repairs; their run ends
+// with one more log line, "快速笔画 P遍 重画M条 未完成K条" (passes, chords sent again, chords
+// left incomplete), and LastFastStrokes() gives those figures. Without a screen a run hands
+// over only, and fast strokes fall back to the planner.
+//
 // The run keeps references to the desktop, the state and the point list; all must outlive it.
 // OnHotkeyPress never throws: a run that cannot get the memory for its plan still ends with its
 // end texts (stroke_planner.h falls back to the plain engine), and one that fails otherwise
@@ -32,10 +40,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "drawing/desktop.h"
+#include "drawing/fast_strokes.h"
 #include "drawing/mouse_driver.h"
+#include "drawing/screen.h"
+#include "drawing/screen_pacing.h"
 #include "drawing/stroke_planner.h"
 #include "imaging/picture.h"
 
@@ -49,6 +61,10 @@ struct DrawSettings {
   std::int32_t orderIndex = static_cast<std::int32_t>(StrokeOrder::kNearestFirst);
   std::string nearestText = "40";  // "就近偏移"
   bool straightLines = true;       // "直线优化"
+  // Fast strokes (fast_strokes.h) in place of the planner, with a tolerance of 0 or 1 pixel for
+  // the read-back; the planner without a screen.
+  bool fastStrokes = false;
+  std::int32_t tolerance = 0;
 };
 
 class DrawingRun {
@@ -64,6 +80,20 @@ class DrawingRun {
   // True from a run's start until its planner call has returned (also while a stopped run
   // unwinds).
   bool RunInProgress() const { return runInProgress_; }
+  void SetScreen(Screen* screen, bool paceOnScreen) {
+    screen_ = screen;
+    paceOnScreen_ = paceOnScreen;
+  }
+  // The last run's fast strokes; all 0 when it was planned.
+  const FastStrokesReport& LastFastStrokes() const { return lastFastStrokes_; }
+  // Whether the last run was stopped (by a press or a close) rather than drawn to its end.
+  bool LastRunStopped() const { return lastRunStopped_; }
+  std::int32_t LastRunPointsDrawn() const { return driver_.PointsDrawn(); }
+  // What the last run's pacing on the screen did (fast strokes: in their paced moves).
+  PacingFigures LastRunPacing() const {
+    if (lastFastStrokes_.chords > 0) return lastFastStrokes_.pacing;
+    return pacing_ ? pacing_->Figures() : PacingFigures();
+  }
 
  private:
   Desktop& desktop_;
@@ -71,11 +101,16 @@ class DrawingRun {
   const PointList& points_;
   MouseDriver driver_;
   PlannerEngine engine_;
+  Screen* screen_ = nullptr;
+  bool paceOnScreen_ = false;
+  FastStrokesReport lastFastStrokes_;
+  std::optional<ScreenPacing> pacing_;  // the current or last run's
   void Stop();
 
   bool runInProgress_ = false;
   bool closing_ = false;
   bool anyRunEnded_ = false;
+  bool lastRunStopped_ = false;
   std::uint32_t lastRunEndedAt_ = 0;  // uptime when the last run's planner call returned
 };
 

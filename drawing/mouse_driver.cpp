@@ -66,15 +66,24 @@ void MouseDriver::ShowInLog(const std::string& piece) {
   ShowLog();
 }
 
-void MouseDriver::MoveTo(std::int32_t x, std::int32_t y) {
-  desktop_.SetCursor(ScreenCoordinate(state_.drawOrigin.x, x),
-                     ScreenCoordinate(state_.drawOrigin.y, y));
-  desktop_.HandOver();
+ScreenPoint MouseDriver::OnScreen(std::int32_t x, std::int32_t y) const {
+  return {ScreenCoordinate(state_.drawOrigin.x, x), ScreenCoordinate(state_.drawOrigin.y, y)};
 }
 
-void MouseDriver::Press() {
+void MouseDriver::MoveTo(std::int32_t x, std::int32_t y, bool inks) {
+  const ScreenPoint at = OnScreen(x, y);
+  if (inks && pacing_) pacing_->BeforeInk(at);
+  desktop_.SetCursor(at.x, at.y);
+  desktop_.HandOver();
+  if (inks && pacing_) pacing_->AfterInk();
+}
+
+void MouseDriver::Press(ScreenPoint at) {
+  const bool paced = pacing_ && pacePresses_;
+  if (paced) pacing_->BeforeInk(at);
   desktop_.LeftButtonDown();
   desktop_.HandOver();
+  if (paced) pacing_->AfterInk();
 }
 
 void MouseDriver::Release() {
@@ -99,6 +108,7 @@ void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int3
     logGap_ = kLogInterval;
   } else if (phase == 1) {
     state_.isDrawing = 0;
+    pointsDrawn_ = points;
     // Wrapping 32-bit difference, as the uptime itself wraps after 49.7 days.
     const std::uint32_t elapsed =
         desktop_.UptimeMilliseconds() - static_cast<std::uint32_t>(state_.runStartTicks);
@@ -114,12 +124,12 @@ void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int3
 
 void MouseDriver::OnStrokeBegin(std::int32_t x, std::int32_t y, std::int32_t strokeNumber) {
   Log(std::to_string(strokeNumber) + ":" + PointText(x, y) + "-");
-  MoveTo(x, y);
-  Press();
+  MoveTo(x, y, false);
+  Press(OnScreen(x, y));
 }
 
 std::int32_t MouseDriver::OnPoint(std::int32_t x, std::int32_t y) {
-  MoveTo(x, y);
+  MoveTo(x, y, true);
   // The pieces collected so far are shown before a long pause, where the user looks at them.
   if (LogDue() || (!unshownLog_.empty() && state_.pointDelay > 1000 * std::int32_t{kLogInterval})) {
     ShowLog();

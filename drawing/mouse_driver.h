@@ -19,6 +19,9 @@
 // a pause longer than kLogInterval and at the run's end: the final text is the same as if each
 // piece had been written at once. ShowInLog() puts a piece behind those collected and shows
 // them all now.
+// SetPacing() adds pacing on the screen (screen_pacing.h): every press and every move with the
+// button down then also waits until the target shows its ink, after the hand-over and before
+// the pause. nullptr (the default) hands over only. The driver does not own the pacing.
 // StopLogging() (the main window is going away) silences the log for good; the mouse calls go
 // on until the run has ended.
 //
@@ -33,6 +36,7 @@
 
 #include "drawing/desktop.h"
 #include "drawing/draw_callbacks.h"
+#include "drawing/screen_pacing.h"
 
 namespace quenlo {
 
@@ -62,6 +66,14 @@ class MouseDriver : public DrawCallbacks {
     unshownLog_.clear();
   }
   bool Logging() const { return logging_; }
+  // `pacePresses` false paces the moves with the button down only.
+  void SetPacing(ScreenPacing* pacing, bool pacePresses = true) {
+    pacing_ = pacing;
+    pacePresses_ = pacePresses;
+  }
+  ScreenPacing* Pacing() const { return pacing_; }
+  // The points the last run reported drawn at its end.
+  std::int32_t PointsDrawn() const { return pointsDrawn_; }
 
   // The longest time collected log pieces wait to be shown, in milliseconds.
   static constexpr std::uint32_t kLogInterval = 50;
@@ -69,8 +81,9 @@ class MouseDriver : public DrawCallbacks {
   static constexpr std::uint32_t kLogCostShare = 200;
 
  private:
-  void MoveTo(std::int32_t x, std::int32_t y);
-  void Press();
+  ScreenPoint OnScreen(std::int32_t x, std::int32_t y) const;
+  void MoveTo(std::int32_t x, std::int32_t y, bool inks);
+  void Press(ScreenPoint at);
   void Release();
   void Log(const std::string& piece);
   void ShowLog();
@@ -82,6 +95,9 @@ class MouseDriver : public DrawCallbacks {
   std::function<std::string()> delayText_;
   std::function<std::size_t()> pointListSize_;
   bool logging_ = true;
+  ScreenPacing* pacing_ = nullptr;
+  bool pacePresses_ = true;
+  std::int32_t pointsDrawn_ = 0;
   std::string unshownLog_;               // pieces collected since the log was last written
   bool replaceOnShow_ = false;           // the next write replaces the log (a run's first)
   std::uint32_t logShownAt_ = 0;         // uptime of that write

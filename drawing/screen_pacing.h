@@ -7,9 +7,11 @@
 // Use: BeforeInk(at) before an input that should put ink on the pixel `at` (a press there, or a
 // move there with the button down), AfterInk() after the input has been sent and handed over.
 // AfterInk returns once the pixel differs from what BeforeInk read, or when the bound has run
-// out. Where there is nothing new to see (the pixel already differed from the colour it had
-// before the run, or it cannot be read), AfterInk waits the target's learned pace instead:
-// the longest of the recent confirmed waits, at least a frame, at most the bound.
+// out. Where there is nothing new to see (the pixel already has the colour that the target's ink
+// turned pixels into so far, or it cannot be read), AfterInk waits the target's learned pace
+// instead: half as long again as the longest of the recent confirmed waits (one frame before
+// any), at most the bound. A frame-bound target takes its frames at a steady pace, so its
+// confirmed waits are about a frame each; the margin covers a frame that comes a little late.
 // A target that shows nothing at all (it paints elsewhere, or its brush lags behind the pointer)
 // costs at most kFallbackWait per input once kTimeoutsBeforeFallback waits in a row have run
 // out; the first confirmed wait after that brings the full bound back.
@@ -37,7 +39,9 @@ struct PacingFigures {
 class ScreenPacing {
  public:
   // The longest wait for one input while the target shows what it is sent.
-  static constexpr std::int64_t kBoundMicroseconds = 60'000;
+  // Long enough for a frame-bound target on a loaded machine to show a frame late: a move sent
+  // after a wait that ran out may merge with the one still waiting.
+  static constexpr std::int64_t kBoundMicroseconds = 250'000;
   // The wait per input once the target has shown nothing kTimeoutsBeforeFallback times in a row.
   static constexpr std::int64_t kFallbackWait = 20'000;
   static constexpr int kTimeoutsBeforeFallback = 3;
@@ -65,6 +69,8 @@ class ScreenPacing {
   ScreenPoint at_;
   ColourValue before_ = 0;
   bool readable_ = false;
+  ColourValue ink_ = 0;  // the colour the target's ink last turned a pixel into
+  bool inkKnown_ = false;
   int timeoutsInARow_ = 0;
   std::deque<std::int64_t> recentConfirmed_;  // microseconds, the latest last
 };

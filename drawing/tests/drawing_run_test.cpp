@@ -51,6 +51,8 @@ TEST(DrawingRun, TwoPressesAfterEachOtherMakeTwoRunsFromTheirOwnCursor) {
             (Lines{"move 10 10", "down", "up", "up", "move 300 400", "down", "up", "up"}));
   EXPECT_EQ(rig.settingsReads, 2);
   EXPECT_FALSE(rig.run.RunInProgress());
+  EXPECT_FALSE(rig.run.LastRunStopped());
+  EXPECT_EQ(rig.run.LastRunPointsDrawn(), 1);
 }
 
 TEST(DrawingRun, SecondPressStopsTheRunAfterItsPause) {
@@ -66,6 +68,7 @@ TEST(DrawingRun, SecondPressStopsTheRunAfterItsPause) {
   EXPECT_EQ(rig.desktop.input.back(), "up");
   EXPECT_EQ(rig.settingsReads, 1);  // the stop press reads no settings
   EXPECT_EQ(rig.state.isDrawing, 0);
+  EXPECT_TRUE(rig.run.LastRunStopped());
 }
 
 TEST(DrawingRun, PressAfterAStopWithinTheSamePauseStartsNoNestedRun) {

@@ -24,6 +24,9 @@ struct Command {
 const Command kCommands[] = {
     {"process", &RunProcessCommand, kProcessUsage},
     {"plan", &RunPlanCommand, kPlanUsage},
+#ifdef QUENLO_CLI_DRAW
+    {"draw", &RunDrawCommand, kDrawUsage},
+#endif
 };
 
 void PrintHelp(std::FILE* out) {

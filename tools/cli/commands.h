@@ -20,6 +20,11 @@ extern const char kProcessUsage[];
 int RunPlanCommand(const std::vector<std::string>& args);
 extern const char kPlanUsage[];
 
+// draw (PICTURE | --builtin) [picture options] [STEP ...] [plan options] [draw options]: draws
+// the points on the desktop (X11 builds only).
+int RunDrawCommand(const std::vector<std::string>& args);
+extern const char kDrawUsage[];
+
 // Prints "quenlo-cli: <message>" and `usage` on standard error; returns kExitUsage.
 int UsageError(const std::string& message, const char* usage);
 

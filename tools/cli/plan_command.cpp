@@ -2,101 +2,34 @@
 // the stroke planner and prints the planner's reports, one line per callback, in order:
 //   run 0 0 0 | begin X Y N | point X Y | end X Y COUNT | run 1 STROKES POINTS
 // or, with --stats, only the totals and the planning time. The defaults are the main window's
-// initial drawing settings.
+// initial drawing settings. With --fast-strokes it prints the chords of fast strokes
+// (fast_strokes.h) in the same form instead: per chord a begin, a point for a chord longer than
+// a dot, and an end; --tolerance is the read-back's tolerance, which changes no chord.
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "drawing/chord_cover.h"
 #include "drawing/stroke_planner.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/picture_options.h"
+#include "tools/cli/plan_options.h"
 
 namespace quenlo::cli {
 
 const char kPlanUsage[] =
     "usage: quenlo-cli plan (PICTURE | --builtin) [picture options] [STEP ...]\n"
     "                       [--connect N] [--order N] [--nearest N] [--straight 0|1]\n"
-    "                       [--engine fast|reference] [--stats]\n"
+    "                       [--engine fast|reference] [--fast-strokes] [--tolerance 0|1]\n"
+    "                       [--stats]\n"
     "Prints the planned run, one line per report: \"run 0 0 0\", \"begin X Y N\", \"point X Y\",\n"
     "\"end X Y COUNT\", \"run 1 STROKES POINTS\"; with --stats the totals and the planning time.\n"
-    "Defaults: --connect 1 --order 2 --nearest 40 --straight 1 --engine fast.\n";
+    "--fast-strokes prints the chords of fast strokes instead, one stroke each (with --stats\n"
+    "also their count); --tolerance is the read-back's tolerance in pixels.\n"
+    "Defaults: --connect 1 --order 2 --nearest 40 --straight 1 --engine fast --tolerance 0.\n";
 
 namespace {
-
-struct PlanOptions {
-  std::int32_t connectOffset = 1;
-  std::int32_t order = 2;
-  std::int32_t nearestOffset = 40;
-  std::int32_t straightLines = 1;
-  PlannerEngine engine = PlannerEngine::kFast;
-  bool statsOnly = false;
-};
-
-const std::vector<std::string> kPlanValueOptions = {"--connect", "--order", "--nearest",
-                                                    "--straight", "--engine"};
-
-bool ApplyPlanOption(const std::string& name, const std::string& value, PlanOptions& options,
-                     std::string& error) {
-  if (name == "--engine") {
-    if (value != "fast" && value != "reference") {
-      error = "--engine takes fast or reference, not '" + value + "'";
-      return false;
-    }
-    options.engine = value == "fast" ? PlannerEngine::kFast : PlannerEngine::kReference;
-    return true;
-  }
-  std::int32_t number = 0;
-  if (!ParseWholeNumberStrictly(value, number)) {
-    error = name + " needs a whole number, not '" + value + "'";
-    return false;
-  }
-  if (name == "--straight") {
-    if (number != 0 && number != 1) {
-      error = "--straight takes 0 or 1, not '" + value + "'";
-      return false;
-    }
-    options.straightLines = number;
-  } else if (name == "--connect") {
-    options.connectOffset = number;
-  } else if (name == "--order") {
-    options.order = number;
-  } else {
-    options.nearestOffset = number;
-  }
-  return true;
-}
-
-// The options that ParsePictureOptions left over: ours with their values, or --stats.
-bool ParsePlanOptions(const std::vector<std::string>& rest, PlanOptions& options,
-                      std::string& error) {
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    const std::string& arg = rest[i];
-    if (arg == "--stats") {
-      options.statsOnly = true;
-      continue;
-    }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    bool known = false;
-    for (const std::string& option : kPlanValueOptions) known = known || option == name;
-    if (!known) {
-      error = "unknown option " + arg;
-      return false;
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < rest.size()) {
-      value = rest[++i];
-    } else {
-      error = name + " needs a value";
-      return false;
-    }
-    if (!ApplyPlanOption(name, value, options, error)) return false;
-  }
-  return true;
-}
 
 // Writes every report as a line (or only counts them).
 class PrintingCallbacks : public DrawCallbacks {
@@ -130,6 +63,21 @@ class PrintingCallbacks : public DrawCallbacks {
   bool print_;
 };
 
+// Reports the chords as the first pass of fast strokes sends them: a stroke each.
+void ReportChords(const std::vector<Chord>& chords, DrawCallbacks& callbacks) {
+  callbacks.OnRunEvent(0, 0, 0);
+  std::int32_t points = 0;
+  std::int32_t strokeNumber = 0;
+  for (const Chord& chord : chords) {
+    callbacks.OnStrokeBegin(chord.from.x, chord.from.y, ++strokeNumber);
+    const bool dot = chord.from == chord.to;
+    if (!dot) callbacks.OnPoint(chord.to.x, chord.to.y);
+    callbacks.OnStrokeEnd(chord.to.x, chord.to.y, dot ? 1 : 2);
+    points += dot ? 1 : 2;
+  }
+  callbacks.OnRunEvent(1, strokeNumber, points);
+}
+
 }  // namespace
 
 int RunPlanCommand(const std::vector<std::string>& args) {
@@ -137,9 +85,15 @@ int RunPlanCommand(const std::vector<std::string>& args) {
   std::vector<std::string> rest;
   std::string error;
   PlanOptions planOptions;
+  std::vector<std::string> others;
   if (!ParsePictureOptions(args, kPlanValueOptions, pictureOptions, rest, error) ||
-      !ParsePlanOptions(rest, planOptions, error)) {
+      !ParsePlanOptions(rest, {}, planOptions, &others, error)) {
     return UsageError(error, kPlanUsage);
+  }
+  bool statsOnly = false;
+  for (const std::string& other : others) {
+    if (other != "--stats") return UsageError("unknown option " + other, kPlanUsage);
+    statsOnly = true;
   }
   PictureResult result;
   if (!RunPictureOptions(pictureOptions, result, error)) {
@@ -147,18 +101,27 @@ int RunPlanCommand(const std::vector<std::string>& args) {
     return kExitFailed;
   }
 
-  PrintingCallbacks callbacks(stdout, !planOptions.statsOnly);
+  PrintingCallbacks callbacks(stdout, !statsOnly);
   const auto start = std::chrono::steady_clock::now();
-  PlanStrokes(result.points, planOptions.connectOffset, planOptions.order,
-              planOptions.nearestOffset, planOptions.straightLines, callbacks, planOptions.engine);
+  std::size_t chordCount = 0;
+  if (planOptions.fastStrokes) {
+    const std::vector<Chord> chords = CoverWithChords(result.points);
+    chordCount = chords.size();
+    ReportChords(chords, callbacks);
+  } else {
+    PlanStrokes(result.points, planOptions.connectOffset, planOptions.order,
+                planOptions.nearestOffset, planOptions.straightLines, callbacks,
+                planOptions.engine);
+  }
   const std::chrono::duration<double, std::milli> elapsed =
       std::chrono::steady_clock::now() - start;
-  if (planOptions.statsOnly) {
+  if (statsOnly) {
     std::printf(
         "points in list %lld\nstrokes %d\npoints reported %d\npoint calls %lld\n"
         "planning ms %.3f\n",
         static_cast<long long>(result.points.size()), callbacks.strokes, callbacks.points,
         callbacks.pointCalls, elapsed.count());
+    if (planOptions.fastStrokes) std::printf("chords %lld\n", static_cast<long long>(chordCount));
   }
   return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
 }

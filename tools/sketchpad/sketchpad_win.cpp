@@ -8,7 +8,7 @@
 // one physical pixel of the screen.
 //
 //   Sketchpad.exe [--at X,Y] [--size WxH] [--save FILE.bmp] [--log FILE] [--log-moves]
-//                 [--log-times] [--witness]
+//                 [--log-times] [--witness] [--frames]
 //     --at    puts the drawing area's top-left corner at screen position X,Y (default 40,40)
 //     --size  the drawing area's size in pixels (default 400x400)
 //     --save  writes the drawing as a 24-bit BMP when the window closes, and whenever the
@@ -33,6 +33,11 @@
 //                can put the cursor, and so the next press, back where it was. A tool for looking
 //                into a failed drawing: it shows what was sent, the default what a paint program
 //                receives.
+//     --frames   paints like a browser page: it reads its mouse messages as usual, but draws the
+//                moves only on a timer of kFrameMilliseconds, one line from the position it drew
+//                last to the latest position it has seen; a press or a release is handled at
+//                once, after drawing the move still pending. Moves that arrive within one frame
+//                merge, as they do in a browser game's canvas.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -52,6 +57,8 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"QuenloSketchpad";
 constexpr wchar_t kCaption[] = L"Quenlo Sketchpad";
 constexpr UINT kSaveRequest = WM_APP + 1;
+constexpr UINT_PTR kFrameTimer = 1;
+constexpr UINT kFrameMilliseconds = 16;  // about one frame of a 60 Hz display
 constexpr std::uint32_t kWhitePixel = 0x00FFFFFF;
 constexpr std::uint32_t kBlackPixel = 0x00000000;
 constexpr int kMoveHistory = 64;  // the most GetMouseMovePointsEx gives
@@ -65,6 +72,7 @@ struct Options {
   std::wstring savePath;
   std::wstring logPath;
   bool witness = false;
+  bool frames = false;
   bool logMoves = false;
   bool logTimes = false;
 };
@@ -86,6 +94,10 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
     const std::wstring name = argv[i];
     if (name == L"--witness") {
       options.witness = true;
+      continue;
+    }
+    if (name == L"--frames") {
+      options.frames = true;
       continue;
     }
     if (name == L"--log-moves") {
@@ -257,6 +269,7 @@ class Sketchpad {
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
     LogArea();
+    if (options_.frames) SetTimer(window_, kFrameTimer, kFrameMilliseconds, nullptr);
   }
 
   // The window's messages, from WindowProcedure.
@@ -264,6 +277,7 @@ class Sketchpad {
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     switch (message) {
       case WM_LBUTTONDOWN: {
+        DrawPendingMove();
         if (options_.witness) FollowProgramMoves(window, x, y);
         const POINT at = options_.witness ? pen_ : POINT{x, y};
         SetCapture(window);
@@ -280,10 +294,18 @@ class Sketchpad {
           if (!FromHardware()) FollowProgramMoves(window, x, y);
           return 0;
         }
-        if (penDown_) DrawTo(x, y);
+        if (options_.frames) {
+          pendingMove_ = penDown_;
+        } else if (penDown_) {
+          DrawTo(x, y);
+        }
         pen_ = {x, y};
         return 0;
+      case WM_TIMER:
+        if (wParam == kFrameTimer) DrawPendingMove();
+        return 0;
       case WM_LBUTTONUP: {
+        DrawPendingMove();
         if (options_.witness) FollowProgramMoves(window, x, y);
         const POINT at = options_.witness ? pen_ : POINT{x, y};
         if (penDown_) {
@@ -370,6 +392,13 @@ class Sketchpad {
     followed_ = true;
   }
 
+  // A frame: the latest position seen with the pen down, drawn as one line from the last.
+  void DrawPendingMove() {
+    if (!pendingMove_) return;
+    pendingMove_ = false;
+    if (penDown_) DrawTo(pen_.x, pen_.y);
+  }
+
   void DrawTo(int x, int y) {
     drawing_.Line(last_.x, last_.y, x, y);
     Invalidate(last_.x, last_.y, x, y);
@@ -424,6 +453,7 @@ class Sketchpad {
   EventLog log_;
   HWND window_ = nullptr;
   bool penDown_ = false;
+  bool pendingMove_ = false;  // with --frames: a move seen and not drawn yet (at pen_)
   POINT pen_ = {0, 0};         // the last position the pen followed
   RECT dirty_ = {0, 0, 0, 0};  // changed and not yet shown
   bool followed_ = false;      // a witness has followed a position: lastFollowed_ (screen)
@@ -438,7 +468,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   if (!ParseOptions(__argc, __wargv, options)) {
     MessageBoxW(nullptr,
                 L"Sketchpad.exe [--at X,Y] [--size WxH] [--save FILE.bmp] [--log FILE] "
-                L"[--log-moves] [--log-times] [--witness]",
+                L"[--log-moves] [--log-times] [--witness] [--frames]",
                 kCaption, MB_OK | MB_ICONINFORMATION);
     return 2;
   }

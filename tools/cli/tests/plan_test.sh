@@ -60,6 +60,21 @@ cmp -s points.txt drawn.txt || fail "straight lines off: the drawn points are no
 [ "$(wc -l < straight.txt)" -lt "$(wc -l < drawn.txt)" ] || fail "straight lines report no fewer"
 [ -z "$(comm -13 points.txt straight.txt)" ] || fail "straight lines report a point not in the picture"
 
+# Fast strokes: a stroke per chord, along 0°, 45°, 90° or 135°, whose pixels are together
+# exactly the picture's points; --stats adds their count.
+"$cli" plan wizard.png --fast-strokes --tolerance 1 > chords.txt || fail "fast strokes: exit status"
+check_run "fast strokes" chords.txt
+awk '$1 == "begin" { x = $2; y = $3 }
+     $1 == "end" { dx = $2 - x; dy = $3 - y; ax = dx < 0 ? -dx : dx; ay = dy < 0 ? -dy : dy
+                   if (dx != 0 && dy != 0 && ax != ay) print "slanted", x, y, $2, $3
+                   n = ax > ay ? ax : ay; sx = dx > 0 ? 1 : dx < 0 ? -1 : 0
+                   sy = dy > 0 ? 1 : dy < 0 ? -1 : 0
+                   for (i = 0; i <= n; i++) print x + i * sx, y + i * sy }' chords.txt |
+  sort -u > chord_pixels.txt
+cmp -s points.txt chord_pixels.txt || fail "fast strokes: the chords' pixels are not the picture's"
+expect_eq "fast strokes stats" "$("$cli" plan wizard.png --fast-strokes --stats | grep '^chords ')" \
+  "chords $(grep -c '^begin ' chords.txt)"
+
 # The defaults are the main window's initial settings.
 "$cli" plan drawing.png > defaults.txt
 "$cli" plan drawing.png --connect=1 --order 2 --nearest 40 --straight 1 --engine=fast > explicit.txt
@@ -87,6 +102,7 @@ expect_eq "empty file" "$("$cli" plan empty.png | tr '\n' '|')" "run 0 0 0|run 1
 expect_usage_errors "usage: quenlo-cli plan" <<'CASES'
 plan
 plan drawing.png --straight 2
+plan drawing.png --fast-strokes --tolerance 2
 plan drawing.png --engine slow
 plan drawing.png --order x
 plan drawing.png --connect

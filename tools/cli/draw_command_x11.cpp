@@ -1,0 +1,250 @@
+// quenlo-cli draw: loads a picture as `process` does and draws its points on the X11 desktop
+// with synthetic mouse input (XTEST), as the program's hotkey does: the same drawing run, the
+// same planner or fast strokes, paced on the screen unless --pacing none.
+//
+// --at X,Y draws at once with the picture's top-left at that screen point; --hotkey waits for
+// the hotkey (F5, or the next free candidate) and draws at the pointer. During a run the hotkey
+// and Esc stop it. SIGINT and SIGTERM stop it too; the left button is released on every path,
+// since the X server keeps a button pressed through XTEST down after its client has gone.
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/desktop_x11.h"
+#include "drawing/drawing_run.h"
+#include "drawing/global_keys_x11.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/picture_options.h"
+#include "tools/cli/plan_options.h"
+
+namespace quenlo::cli {
+
+const char kDrawUsage[] =
+    "usage: quenlo-cli draw (PICTURE | --builtin) [picture options] [STEP ...]\n"
+    "                       [--connect N] [--order N] [--nearest N] [--straight 0|1]\n"
+    "                       [--fast-strokes] [--tolerance 0|1] [--delay MICROSECONDS]\n"
+    "                       (--at X,Y | --hotkey) [--pacing screen|none] [--log]\n"
+    "Draws the picture's points on the X11 desktop: with --at at once, the picture's top-left\n"
+    "at screen point X,Y; with --hotkey at the pointer when the hotkey (F5) is pressed. The\n"
+    "hotkey or Esc stops a run. --pacing screen (the default) waits after each input until the\n"
+    "target shows it; --log writes the run's log to standard error. Exit status: 0 drawn,\n"
+    "1 stopped or failed, 2 bad arguments. Last line: \"drawn N points, M moves, T ms, W waits,\n"
+    "K timeouts\", with fast strokes followed by \", P passes, R chords sent again, I incomplete\".\n"
+    "Defaults: as plan, --delay 1 --pacing screen.\n";
+
+namespace {
+
+struct DrawOptions {
+  std::string delayText = "1";
+  bool at = false;
+  ScreenPoint origin;
+  bool hotkey = false;
+  bool paceOnScreen = true;
+  bool log = false;
+};
+
+const std::vector<std::string> kDrawValueOptions = {"--delay", "--at", "--pacing"};
+
+bool ParseDrawOptions(const std::vector<std::string>& others, DrawOptions& options,
+                      std::string& error) {
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    const std::string& arg = others[i];
+    if (arg == "--hotkey" || arg == "--log") {
+      (arg == "--hotkey" ? options.hotkey : options.log) = true;
+      continue;
+    }
+    std::string name;
+    std::string value;
+    if (arg.rfind("--", 0) != 0 ||
+        std::find(kDrawValueOptions.begin(), kDrawValueOptions.end(),
+                  arg.substr(0, arg.find('='))) == kDrawValueOptions.end()) {
+      error = "unknown option " + arg;
+      return false;
+    }
+    if (!TakeOptionValue(others, i, name, value, error)) return false;
+    if (name == "--delay") {
+      std::int32_t delay = 0;
+      if (!ParseWholeNumberStrictly(value, delay) || delay < 0) {
+        error = "--delay needs a whole number of microseconds from 0, not '" + value + "'";
+        return false;
+      }
+      options.delayText = value;
+    } else if (name == "--pacing") {
+      if (value != "screen" && value != "none") {
+        error = "--pacing takes screen or none, not '" + value + "'";
+        return false;
+      }
+      options.paceOnScreen = value == "screen";
+    } else {
+      const std::size_t comma = value.find(',');
+      if (comma == std::string::npos ||
+          !ParseWholeNumberStrictly(value.substr(0, comma), options.origin.x) ||
+          !ParseWholeNumberStrictly(value.substr(comma + 1), options.origin.y)) {
+        error = "--at needs X,Y in screen pixels, not '" + value + "'";
+        return false;
+      }
+      options.at = true;
+    }
+  }
+  if (options.at == options.hotkey) {
+    error = options.at ? "--at and --hotkey exclude each other" : "give --at X,Y or --hotkey";
+    return false;
+  }
+  return true;
+}
+
+// The desktop that the signal handlers reach; set while a desktop is open.
+X11Desktop* gSignalDesktop = nullptr;
+volatile std::sig_atomic_t gSignals = 0;
+
+extern "C" void OnStopSignal(int) {
+  // A first signal ends the pause in progress, and the run stops in ordinary context; a second
+  // one, when that did not happen, releases the button from here and ends the program.
+  if (++gSignals > 1) {
+    if (gSignalDesktop) gSignalDesktop->EmergencyRelease();
+    std::_Exit(kExitFailed);
+  }
+  if (gSignalDesktop) gSignalDesktop->InterruptWait();
+}
+
+class SignalScope {
+ public:
+  explicit SignalScope(X11Desktop& desktop) {
+    gSignalDesktop = &desktop;
+    struct sigaction action = {};
+    action.sa_handler = &OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &oldInt_);
+    sigaction(SIGTERM, &action, &oldTerm_);
+  }
+  ~SignalScope() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+    gSignalDesktop = nullptr;
+  }
+  SignalScope(const SignalScope&) = delete;
+  SignalScope& operator=(const SignalScope&) = delete;
+
+ private:
+  struct sigaction oldInt_ = {};
+  struct sigaction oldTerm_ = {};
+};
+
+void PrintSummary(const DrawingRun& run, std::int64_t moves, std::int32_t milliseconds,
+                  bool fastStrokes) {
+  const PacingFigures pacing = run.LastRunPacing();
+  std::printf("drawn %d points, %lld moves, %d ms, %lld waits, %lld timeouts",
+              run.LastRunPointsDrawn(), static_cast<long long>(moves), milliseconds,
+              static_cast<long long>(pacing.waits + pacing.nothingNew),
+              static_cast<long long>(pacing.timeouts));
+  if (fastStrokes) {
+    const FastStrokesReport& report = run.LastFastStrokes();
+    std::printf(", %d passes, %d chords sent again, %d incomplete", report.passes,
+                report.chordsSentAgain, report.incomplete);
+  }
+  std::printf("\n");
+}
+
+}  // namespace
+
+int RunDrawCommand(const std::vector<std::string>& args) {
+  PictureOptions pictureOptions;
+  std::vector<std::string> rest;
+  std::vector<std::string> others;
+  std::string error;
+  PlanOptions planOptions;
+  DrawOptions drawOptions;
+  std::vector<std::string> valueOptions = kPlanValueOptions;
+  valueOptions.insert(valueOptions.end(), kDrawValueOptions.begin(), kDrawValueOptions.end());
+  if (!ParsePictureOptions(args, valueOptions, pictureOptions, rest, error) ||
+      !ParsePlanOptions(rest, kDrawValueOptions, planOptions, &others, error) ||
+      !ParseDrawOptions(others, drawOptions, error)) {
+    return UsageError(error, kDrawUsage);
+  }
+  if (planOptions.engine != PlannerEngine::kFast) {
+    return UsageError("draw plans with the fast engine only", kDrawUsage);
+  }
+  PictureResult result;
+  if (!RunPictureOptions(pictureOptions, result, error)) {
+    std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
+    return kExitFailed;
+  }
+
+  std::unique_ptr<X11Desktop> desktop = X11Desktop::Open(nullptr, error);
+  if (!desktop) {
+    std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
+    return kExitFailed;
+  }
+  const SignalScope signals(*desktop);
+  if (drawOptions.log) {
+    desktop->SetLogSink([](const std::string& text, bool replace) {
+      std::fprintf(stderr, "%s%s", replace ? "\n" : "", text.c_str());
+    });
+  }
+  // The hotkey and Esc stop a run; with --at they are only the stop keys, and a desktop where
+  // another program holds every candidate can still draw.
+  std::unique_ptr<X11GlobalKeys> keys = X11GlobalKeys::Grab(*desktop, error);
+  if (!keys && drawOptions.hotkey) {
+    std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
+    return kExitFailed;
+  }
+  const std::string hotkeyName = keys ? keys->HotkeyName() : "F5";
+
+  DrawingState state;
+  DrawingRun run(*desktop, state, result.points, hotkeyName,
+                 [&drawOptions] { return drawOptions.delayText; });
+  run.SetScreen(desktop.get(), drawOptions.paceOnScreen);
+  DrawSettings settings;
+  settings.connectText = std::to_string(planOptions.connectOffset);
+  settings.orderIndex = planOptions.order;
+  settings.nearestText = std::to_string(planOptions.nearestOffset);
+  settings.straightLines = planOptions.straightLines != 0;
+  settings.fastStrokes = planOptions.fastStrokes;
+  settings.tolerance = planOptions.tolerance;
+  const auto readSettings = [&settings] { return settings; };
+
+  bool startPending = drawOptions.at;
+  std::uint32_t startPressedAt = desktop->UptimeMilliseconds();
+  bool stopped = false;
+  desktop->SetKeyHandler([&](X11KeySym key, std::uint32_t pressedAt) {
+    const GlobalKey which = keys ? keys->Which(key) : GlobalKey::kOther;
+    if (which == GlobalKey::kOther) return;
+    if (run.RunInProgress()) {
+      // The hotkey's press toggles the run off; Esc is a stop only.
+      if (state.isDrawing != 0) run.OnHotkeyPress(readSettings, pressedAt);
+    } else if (which == GlobalKey::kHotkey && !startPending) {
+      startPending = true;
+      startPressedAt = pressedAt;
+    }
+  });
+  desktop->SetInterruptHandler([&] {
+    stopped = true;
+    if (state.isDrawing != 0) run.OnHotkeyPress(readSettings, desktop->UptimeMilliseconds());
+    desktop->LeftButtonUp();
+  });
+
+  if (drawOptions.hotkey) {
+    std::fprintf(stderr, "quenlo-cli: put the pointer where the picture's top-left goes and press %s\n",
+                 hotkeyName.c_str());
+    while (!startPending && !stopped) desktop->Wait(1'000'000);
+    if (stopped) return kExitFailed;
+  } else {
+    desktop->SetCursor(drawOptions.origin.x, drawOptions.origin.y);
+    desktop->HandOver();
+  }
+  if (keys) keys->GrabStopKey(true);
+  const std::int64_t movesBefore = desktop->CursorMoves();
+  run.OnHotkeyPress(readSettings, startPressedAt);
+  if (keys) keys->GrabStopKey(false);
+  desktop->LeftButtonUp();
+  desktop->HandOver();
+  PrintSummary(run, desktop->CursorMoves() - movesBefore, state.runStartTicks,
+               planOptions.fastStrokes);
+  std::fflush(stdout);
+  return run.LastRunStopped() || stopped ? kExitFailed : kExitDone;
+}
+
+}  // namespace quenlo::cli
