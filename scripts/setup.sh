@@ -24,6 +24,10 @@ windows_packages=(
   xvfb xauth xdotool x11-utils python3-xlib
   fonts-wqy-microhei
 )
+# Real programs that the drawing tests on Linux draw into (tools/targets), and Node's npm for
+# the test pages' packages (tools/testpages).
+target_packages=(mtpaint kolourpaint chromium firefox-esr)
+command -v npm >/dev/null || target_packages+=(nodejs npm)
 
 needs_install() {
   local p
@@ -49,8 +53,15 @@ if ! ls /etc/apt/sources.list.d/quenlo-deb-src.* >/dev/null 2>&1; then
 fi
 
 sudo_if_needed apt-get update -qq
-if needs_install "${native_packages[@]}" "${windows_packages[@]}"; then
-  sudo_if_needed apt-get install -y -qq --no-install-recommends "${native_packages[@]}" "${windows_packages[@]}"
+if needs_install "${native_packages[@]}" "${windows_packages[@]}" "${target_packages[@]}"; then
+  sudo_if_needed apt-get install -y -qq --no-install-recommends "${native_packages[@]}" "${windows_packages[@]}" \
+    "${target_packages[@]}"
+fi
+
+# The test pages' packages, exactly as locked; again only when the lock changed.
+pages=$here/../tools/testpages
+if [ ! "$pages/node_modules/.package-lock.json" -nt "$pages/package-lock.json" ]; then
+  (cd "$pages" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi
 
 "$here/build-win32-deps.sh"

@@ -43,19 +43,38 @@ def picture_points(path):
     return points
 
 
-def main():
-    if len(sys.argv) != 5:
-        sys.exit(__doc__)
-    dx, dy = int(sys.argv[3]), int(sys.argv[4])
-    drawn = {(x - dx, y - dy) for x, y in dark_pixels(sys.argv[1])}
-    points = picture_points(sys.argv[2])
-    missing, extra = sorted(points - drawn), sorted(drawn - points)
+def compare(points, drawn, tolerance=0):
+    """The points with no drawn pixel within `tolerance` pixels (in x and in y), and the drawn
+    pixels with no point that near: (missing, extra), both sorted. Tolerance 0 is exact."""
+    if tolerance <= 0:
+        return sorted(points - drawn), sorted(drawn - points)
+    near = [(dx, dy) for dx in range(-tolerance, tolerance + 1) for dy in range(-tolerance, tolerance + 1)]
+
+    def has_near(pixel, others):
+        return any((pixel[0] + dx, pixel[1] + dy) in others for dx, dy in near)
+
+    return (sorted(p for p in points if not has_near(p, drawn)),
+            sorted(p for p in drawn if not has_near(p, points)))
+
+
+def report(points, drawn, tolerance=0):
+    """Prints the figures of compare() as one line, with a few of each difference after it;
+    returns the exit status: 0 when nothing is missing or extra."""
+    missing, extra = compare(points, drawn, tolerance)
     print("points %d, drawn %d, missing %d, extra %d" % (len(points), len(drawn), len(missing), len(extra)))
     if missing or extra:
         print("missing (first 10): %s" % missing[:10])
         print("extra (first 10): %s" % extra[:10])
         return 1
     return 0
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    dx, dy = int(sys.argv[3]), int(sys.argv[4])
+    drawn = {(x - dx, y - dy) for x, y in dark_pixels(sys.argv[1])}
+    return report(picture_points(sys.argv[2]), drawn)
 
 
 if __name__ == "__main__":

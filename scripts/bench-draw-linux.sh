@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Benchmark of quenlo-cli draw on Linux into real targets (not a test): for each target, the
+# built-in picture and the line drawing of the end-to-end tests (about 11,000 points), paced
+# on the screen (the default), with --pacing none and with --fast-strokes, each into a freshly
+# started target (tools/targets/targets.sh). For each run it prints:
+#   - points per second (the picture's points over the run's time) and the cursor moves;
+#   - missing and extra pixels of the screen against the picture's points (signature_pad
+#     within 2 pixels, as its test allows);
+#   - the pacing's waits and timeouts, and with fast strokes the passes and the chords sent
+#     again, from the draw command's last line.
+# The machine is shared: compare figures of one run only.
+# Usage: scripts/bench-draw-linux.sh [BUILD_DIR] [TARGET[:PAGE]...]
+#   BUILD_DIR  default build/native (built with the native preset)
+#   TARGET     mtpaint, kolourpaint, chromium:PAGE, firefox:PAGE (PAGE: lines, coalesced,
+#              signature, dropping); default all paint programs, Chromium's four pages and
+#              Firefox's lines page
+# Without a display it runs itself under scripts/headless.sh.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/headless.sh" bash "$0" "$@"; fi
+
+build=$root/build/native
+if [ $# -gt 0 ] && [ -d "$1" ]; then
+  build=$1
+  shift
+fi
+QUENLO_CLI=${QUENLO_CLI:-$build/tools/cli/quenlo-cli}
+[ -x "$QUENLO_CLI" ] || { echo "no $QUENLO_CLI: build the native preset first" >&2; exit 1; }
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] ||
+  targets=(mtpaint kolourpaint chromium:lines chromium:coalesced chromium:signature chromium:dropping firefox:lines)
+
+TARGETS_WORK=$(mktemp -d /tmp/quenlo-bench-draw.XXXXXX)
+source "$root/tools/targets/targets.sh"
+trap 'targets_cleanup; rm -rf "$TARGETS_WORK"' EXIT
+
+line_drawing=$root/app/tests/pictures/line_drawing.png
+format="%-20s %-8s %-7s %6s %7s %8s %6s %7s %6s %6s %8s %6s %6s\n"
+printf "$format" target picture mode points ms points/s moves missing extra waits timeouts passes again
+
+# measure TARGET PAGE PICTURE_NAME MODE: one run, one line of the table.
+measure() {
+  local target=$1 page=$2 picture_name=$3 mode=$4 picture options=()
+  picture=--builtin
+  [ "$picture_name" = line ] && picture=$line_drawing
+  case $mode in
+    none) options=(--pacing none) ;;
+    fast) options=(--fast-strokes) ;;
+  esac
+  local label=$target${page:+:$page}
+  if ! target_start "$target" $page 2>"$TARGETS_WORK/start.err"; then
+    printf "%-20s %-8s %-7s  %s\n" "$label" "$picture_name" "$mode" "not ready: $(head -n 1 "$TARGETS_WORK/start.err")"
+    return
+  fi
+  local tolerance=0
+  [ "$page" = signature ] && tolerance=2
+  DRAW_TOLERANCE=$tolerance target_draw bench "$picture" "${options[@]}" || true
+  local ms
+  ms=$(summary_figure ms)
+  if [ -z "$ms" ]; then
+    printf "%-20s %-8s %-7s  %s\n" "$label" "$picture_name" "$mode" \
+      "no summary (status $DRAW_STATUS): $(tail -n 1 "$TARGETS_WORK/bench.out")"
+    return
+  fi
+  printf "$format" "$label" "$picture_name" "$mode" "$POINTS_N" "$ms" \
+    "$(awk -v n="$POINTS_N" -v ms="$ms" 'BEGIN { printf "%.0f", (ms > 0 ? n * 1000 / ms : 0) }')" \
+    "$(summary_figure moves)" "${MISSING:-?}" "${EXTRA:-?}" "$(summary_figure waits)" \
+    "$(summary_figure timeouts)" "$(summary_figure passes)" "$(summary_figure 'chords sent again')"
+}
+
+for spec in "${targets[@]}"; do
+  target=${spec%%:*} page=
+  [ "$spec" != "$target" ] && page=${spec#*:}
+  if ! target_available "$target"; then
+    echo "$spec: $(target_program "$target" || echo "$target") is not installed"
+    continue
+  fi
+  for picture_name in builtin line; do
+    for mode in paced none fast; do measure "$target" "$page" "$picture_name" "$mode"; done
+  done
+done

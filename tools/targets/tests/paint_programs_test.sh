@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# quenlo-cli draw into a paint program (mtpaint or KolourPaint) readied by tools/targets: its
+# pencil or pen, black, one pixel wide, on a fresh white canvas. Every run must be exact.
+#   paint_programs_test.sh mtpaint|kolourpaint QUENLO-CLI
+source "$(dirname "$0")/draw_cases.sh"
+
+run_cases <<'CASES'
+# name              page picture check  draw options (by default straight lines on)
+builtin             -    builtin exact
+line-drawing        -    line    exact
+builtin-curves      -    builtin exact  --straight 0
+line-fast-strokes   -    line    exact  --fast-strokes
+CASES
+finish
