@@ -46,6 +46,11 @@ class AreaChanges {
     inkKnown_ = most > 0;
   }
 
+  bool Ink(ColourValue& ink) const {
+    ink = ink_;
+    return inkKnown_;
+  }
+
   // True when the pixel shows the target's work or cannot tell anything.
   bool Done(std::int64_t x, std::int64_t y, std::int32_t tolerance) const {
     if (!Inside(x, y)) return true;
@@ -120,14 +125,25 @@ class FastStrokesRun {
     // them (a program that reads the pointer when it gets round to a move, after the release)
     // gets the rest with each far end paced on the screen, rather than all of them again.
     const std::size_t sample = std::min(chords.size(), kSampleChords);
+    bool paced = false;
     for (std::size_t c = 0; c < chords.size(); ++c) {
       if (!Send(chords[c], ChordSending::kWhole)) return;
-      if (c + 1 == sample && sample < chords.size() && report_.readBack) {
+      if (paced || !report_.readBack || c + 1 >= chords.size()) continue;
+      std::vector<std::size_t> dropped;
+      if (c + 1 == sample) {
         const std::vector<Chord> sent(chords.begin(), chords.begin() + sample);
-        std::vector<std::size_t> dropped;
         if (!ReadBack(sent, origin, dropped)) return;
-        if (dropped.size() * kDroppedShareToPace >= sample) driver_.SetPacing(&pacing_, false);
+        paced = dropped.size() * kDroppedShareToPace >= sample;
+      } else if ((c + 1) % kCheckEvery == 0 && c + 1 >= 2 * kCheckEvery) {
+        // A target may keep up at first and fall behind later: the batch before the last,
+        // which it has had a batch's time to show, is looked at without waiting.
+        const std::vector<Chord> batch(chords.begin() + (c + 1 - 2 * kCheckEvery),
+                                       chords.begin() + (c + 1 - kCheckEvery));
+        if (!Going() || !ReadArea(readBack_.after)) return;
+        dropped = IncompleteChords(batch, origin, readBack_, tolerance_);
+        paced = dropped.size() * kDroppedShareToPace >= batch.size();
       }
+      if (paced) driver_.SetPacing(&pacing_, false);
     }
     if (!report_.readBack) return;
 
@@ -205,6 +221,9 @@ class FastStrokesRun {
     for (;;) {
       if (!Going() || !ReadArea(readBack_.after)) return false;
       incomplete = IncompleteChords(chords, origin, readBack_, tolerance_);
+      // The paced moves then know a pixel already inked when they see one.
+      ColourValue ink = 0;
+      if (InkOf(readBack_, ink)) pacing_.KnowInk(ink);
       if (incomplete.empty()) return true;
       sameReads = readBack_.after == previous ? sameReads + 1 : 0;
       if (sameReads >= kSettleFrames || screen_.NowMicroseconds() - start >= kSettleBound) {
@@ -287,6 +306,15 @@ std::vector<std::size_t> IncompleteChords(const std::vector<Chord>& chords, Scre
     }
   }
   return incomplete;
+}
+
+bool InkOf(const AreaReadBack& readBack, ColourValue& ink) {
+  if (readBack.before.size() != readBack.after.size() ||
+      readBack.before.size() !=
+          static_cast<std::size_t>(readBack.area.width) * std::max(readBack.area.height, 0)) {
+    return false;
+  }
+  return AreaChanges(readBack).Ink(ink);
 }
 
 std::int64_t PauseBeforeStroke(std::int32_t pass) {

@@ -18,13 +18,15 @@
 //   2. The first pass sends every chord as a stroke, without pacing on the screen. After the
 //      first kSampleChords the area is read back (as in 3): when at least one chord in
 //      kDroppedShareToPace of them is incomplete, the rest of the pass paces each chord's move
-//      on the screen (the target reads moves late, and sending again costs more).
+//      on the screen (the target reads moves late, and sending again costs more). The same
+//      look, without a wait, goes to every batch of kCheckEvery chords a batch after it was sent.
 //   3. After each pass the area is read again until every chord shows, or it has stayed the
 //      same over kSettleFrames reads a frame apart, or kSettleBound has passed; the chords that
 //      IncompleteChords names are sent again, with their moves paced on the screen and each
 //      after a pause of PauseBeforeStroke(pass) (less those shown meanwhile, looked at every
-//      kRelookInterval), until none is left or maxPasses passes have run. A chord whose second sending did not complete it is sent the other way from then
-//      on (SendingFor, PixelByPixelPath).
+//      kRelookInterval), until none is left or maxPasses passes have run. A chord whose second
+//      sending did not complete it is sent the other way from then on (SendingFor,
+//      PixelByPixelPath).
 // When the area cannot be read (not wholly on the screen, more than kMaxAreaPixels, or the read
 // fails), the first pass is all that is done: readBack false. A stop (state.isDrawing cleared
 // during a Desktop::Wait, in the driver's pause, a pacing wait or one of ours) ends the run at
@@ -68,6 +70,9 @@ FastStrokesReport RunFastStrokes(const PointList& points, const FastStrokesOptio
 // (one in this many) from which the rest of the first pass is paced.
 constexpr std::size_t kSampleChords = 32;
 constexpr std::size_t kDroppedShareToPace = 4;
+// After that, every kCheckEvery chords the batch sent before the last one is looked at (one
+// read, no wait), with the same rule.
+constexpr std::size_t kCheckEvery = 64;
 
 // The longest read-back after a pass, the time between its reads, and the reads alike after
 // which the target counts as done: a browser with a backlog of input may show nothing new for a
@@ -103,6 +108,10 @@ struct AreaReadBack {
 // out. When `before` or `after` does not hold the area's pixels nothing can be told: no chord.
 std::vector<std::size_t> IncompleteChords(const std::vector<Chord>& chords, ScreenPoint origin,
                                           const AreaReadBack& readBack, std::int32_t tolerance);
+
+// The colour most pixels that changed in the area took: the target's ink. False when no pixel
+// changed.
+bool InkOf(const AreaReadBack& readBack, ColourValue& ink);
 
 // The pause before each stroke of pass `pass` (the first is 1), in microseconds: none in the
 // first, then 1 ms, growing fourfold at each pass up to kLongestPause. A target that drops

@@ -29,10 +29,10 @@
 namespace quenlo {
 
 struct PacingFigures {
-  std::int64_t waits = 0;          // AfterInk calls that waited for a pixel
-  std::int64_t confirmed = 0;      // ... and saw it change
-  std::int64_t timeouts = 0;       // ... and reached the bound instead
-  std::int64_t nothingNew = 0;     // inputs with nothing new to see (a learned-pace wait)
+  std::int64_t waits = 0;       // AfterInk calls that waited for a pixel
+  std::int64_t confirmed = 0;   // ... and saw it change
+  std::int64_t timeouts = 0;    // ... and reached the bound instead
+  std::int64_t nothingNew = 0;  // inputs with nothing new to see (a learned-pace wait)
   std::int64_t waitedMicroseconds = 0;
 };
 
@@ -55,6 +55,11 @@ class ScreenPacing {
   ScreenPacing(Screen& screen, Desktop& desktop, const std::int32_t& keepGoing);
 
   void BeforeInk(ScreenPoint at);
+  // The colour the target's ink is known to have (from a read-back), before any wait showed it.
+  void KnowInk(ColourValue ink) {
+    ink_ = ink;
+    inkKnown_ = true;
+  }
   void AfterInk();
   const PacingFigures& Figures() const { return figures_; }
 

@@ -32,7 +32,8 @@ const char kDrawUsage[] =
     "hotkey or Esc stops a run. --pacing screen (the default) waits after each input until the\n"
     "target shows it; --log writes the run's log to standard error. Exit status: 0 drawn,\n"
     "1 stopped or failed, 2 bad arguments. Last line: \"drawn N points, M moves, T ms, W waits,\n"
-    "K timeouts\", with fast strokes followed by \", P passes, R chords sent again, I incomplete\".\n"
+    "K timeouts\", with fast strokes followed by \", P passes, R chords sent again, I "
+    "incomplete\".\n"
     "Defaults: as plan, --delay 1 --pacing screen.\n";
 
 namespace {
@@ -133,11 +134,15 @@ class SignalScope {
   struct sigaction oldTerm_ = {};
 };
 
-void PrintSummary(const DrawingRun& run, std::int64_t moves, std::int32_t milliseconds,
-                  bool fastStrokes) {
+// N points: the picture's when the run went to its end, else the points the run reported
+// drawn before it stopped (with straight lines, the ends of the runs).
+void PrintSummary(const DrawingRun& run, std::size_t picturePoints, std::int64_t moves,
+                  std::int32_t milliseconds, bool fastStrokes) {
   const PacingFigures pacing = run.LastRunPacing();
-  std::printf("drawn %d points, %lld moves, %d ms, %lld waits, %lld timeouts",
-              run.LastRunPointsDrawn(), static_cast<long long>(moves), milliseconds,
+  const long long points =
+      run.LastRunStopped() ? run.LastRunPointsDrawn() : static_cast<long long>(picturePoints);
+  std::printf("drawn %lld points, %lld moves, %d ms, %lld waits, %lld timeouts", points,
+              static_cast<long long>(moves), milliseconds,
               static_cast<long long>(pacing.waits + pacing.nothingNew),
               static_cast<long long>(pacing.timeouts));
   if (fastStrokes) {
@@ -227,7 +232,8 @@ int RunDrawCommand(const std::vector<std::string>& args) {
   });
 
   if (drawOptions.hotkey) {
-    std::fprintf(stderr, "quenlo-cli: put the pointer where the picture's top-left goes and press %s\n",
+    std::fprintf(stderr,
+                 "quenlo-cli: put the pointer where the picture's top-left goes and press %s\n",
                  hotkeyName.c_str());
     while (!startPending && !stopped) desktop->Wait(1'000'000);
     if (stopped) return kExitFailed;
@@ -241,7 +247,7 @@ int RunDrawCommand(const std::vector<std::string>& args) {
   if (keys) keys->GrabStopKey(false);
   desktop->LeftButtonUp();
   desktop->HandOver();
-  PrintSummary(run, desktop->CursorMoves() - movesBefore, state.runStartTicks,
+  PrintSummary(run, result.points.size(), desktop->CursorMoves() - movesBefore, state.runStartTicks,
                planOptions.fastStrokes);
   std::fflush(stdout);
   return run.LastRunStopped() || stopped ? kExitFailed : kExitDone;
