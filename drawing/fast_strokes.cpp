@@ -91,7 +91,7 @@ class FastStrokesRun {
         state_(state),
         desktop_(desktop),
         screen_(screen),
-        pacing_(screen, desktop, state.isDrawing),
+        pacing_(screen, desktop, state.isDrawing, kRepairPacingBound, true),
         pacingBefore_(driver.Pacing()) {}
 
   FastStrokesReport Run(const PointList& points) {

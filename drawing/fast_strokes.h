@@ -70,6 +70,9 @@ FastStrokesReport RunFastStrokes(const PointList& points, const FastStrokesOptio
 // (one in this many) from which the rest of the first pass is paced.
 constexpr std::size_t kSampleChords = 32;
 constexpr std::size_t kDroppedShareToPace = 4;
+// The longest wait for a paced move of fast strokes: a move that a target has not shown by
+// then is found by the read-back and sent again, so a stall of the target costs little.
+constexpr std::int64_t kRepairPacingBound = 40'000;
 // After that, every kCheckEvery chords the batch sent before the last one is looked at (one
 // read, no wait), with the same rule.
 constexpr std::size_t kCheckEvery = 64;

@@ -11,8 +11,13 @@ constexpr std::size_t kRecentConfirmed = 16;
 
 }  // namespace
 
-ScreenPacing::ScreenPacing(Screen& screen, Desktop& desktop, const std::int32_t& keepGoing)
-    : screen_(screen), desktop_(desktop), keepGoing_(keepGoing) {}
+ScreenPacing::ScreenPacing(Screen& screen, Desktop& desktop, const std::int32_t& keepGoing,
+                           std::int64_t bound, bool boundByPace)
+    : screen_(screen),
+      desktop_(desktop),
+      keepGoing_(keepGoing),
+      bound_(bound),
+      boundByPace_(boundByPace) {}
 
 void ScreenPacing::BeforeInk(ScreenPoint at) {
   at_ = at;
@@ -25,7 +30,7 @@ std::int64_t ScreenPacing::LearnedPace() const {
   if (recentConfirmed_.empty()) return kFrameMicroseconds;
   const std::int64_t longest =
       *std::max_element(recentConfirmed_.begin(), recentConfirmed_.end());
-  return std::min(longest + longest / 2, kBoundMicroseconds);
+  return std::min(longest + longest / 2, bound_);
 }
 
 void ScreenPacing::PauseUntil(std::int64_t deadline) {
@@ -47,8 +52,11 @@ void ScreenPacing::AfterInk() {
     return;
   }
   ++figures_.waits;
-  const std::int64_t bound =
-      timeoutsInARow_ >= kTimeoutsBeforeFallback ? kFallbackWait : kBoundMicroseconds;
+  std::int64_t bound =
+      timeoutsInARow_ >= kTimeoutsBeforeFallback ? std::min(kFallbackWait, bound_) : bound_;
+  if (boundByPace_ && !recentConfirmed_.empty()) {
+    bound = std::min(bound, std::max(kShortestBound, kPaceMultiple * LearnedPace()));
+  }
   const std::int64_t deadline = start + bound;
   for (;;) {
     ColourValue now = before_;

@@ -51,8 +51,16 @@ class ScreenPacing {
   // Time between two reads of the pixel.
   static constexpr std::int64_t kPollMicroseconds = 150;
 
-  // `keepGoing` is read at every poll; pacing ends a wait as soon as it is false.
-  ScreenPacing(Screen& screen, Desktop& desktop, const std::int32_t& keepGoing);
+  // `keepGoing` is read at every poll; pacing ends a wait as soon as it is false. `bound` is the
+  // longest wait for one input (kBoundMicroseconds when a move that ran out may spoil the
+  // drawing; shorter where a read-back mends what a wait missed).
+  // With `boundByPace` a wait ends after kPaceMultiple times the learned pace already (at least
+  // kShortestBound, at most `bound`): for a target whose stalls cost a repair, not a spoilt
+  // drawing.
+  ScreenPacing(Screen& screen, Desktop& desktop, const std::int32_t& keepGoing,
+               std::int64_t bound = kBoundMicroseconds, bool boundByPace = false);
+  static constexpr std::int64_t kPaceMultiple = 4;
+  static constexpr std::int64_t kShortestBound = 5'000;
 
   void BeforeInk(ScreenPoint at);
   // The colour the target's ink is known to have (from a read-back), before any wait showed it.
@@ -70,6 +78,8 @@ class ScreenPacing {
   Screen& screen_;
   Desktop& desktop_;
   const std::int32_t& keepGoing_;
+  const std::int64_t bound_;
+  const bool boundByPace_;
   PacingFigures figures_;
   ScreenPoint at_;
   ColourValue before_ = 0;

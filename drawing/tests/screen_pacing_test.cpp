@@ -92,6 +92,19 @@ TEST(ScreenPacingTest, ATargetThatShowsNothingCostsABoundedSlowdownUntilItShowsI
   EXPECT_GE(target.Ink(pacing, {51, 0}, -1), ScreenPacing::kBoundMicroseconds);
 }
 
+// Where a read-back mends what a wait missed, a wait ends after a few times the target's pace.
+TEST(ScreenPacingTest, ABoundByPaceEndsWaitsSoonerOnceThePaceIsKnown) {
+  FakeScreenTarget target;
+  ScreenPacing pacing(target, target, target.keepGoing, 40'000, true);
+  // Before any wait showed ink: the given bound.
+  EXPECT_GE(target.Ink(pacing, {0, 0}, -1), 40'000);
+  target.Ink(pacing, {1, 0}, 2'000);
+  const std::int64_t bound = ScreenPacing::kPaceMultiple * 3'000;  // 1.5 x the 2 ms seen
+  const std::int64_t waited = target.Ink(pacing, {2, 0}, -1);
+  EXPECT_GE(waited, bound);
+  EXPECT_LT(waited, bound + 2 * ScreenPacing::kPollMicroseconds);
+}
+
 TEST(ScreenPacingTest, WhereNothingNewCanBeSeenItWaitsTheLearnedPace) {
   FakeScreenTarget target;
   ScreenPacing pacing(target, target, target.keepGoing);
