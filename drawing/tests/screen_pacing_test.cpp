@@ -99,10 +99,11 @@ TEST(ScreenPacingTest, ABoundByPaceEndsWaitsSoonerOnceThePaceIsKnown) {
   // Before any wait showed ink: the given bound.
   EXPECT_GE(target.Ink(pacing, {0, 0}, -1), 40'000);
   target.Ink(pacing, {1, 0}, 2'000);
-  const std::int64_t bound = ScreenPacing::kPaceMultiple * 3'000;  // 1.5 x the 2 ms seen
+  // The 2 ms seen (and a poll), half as long again, times kPaceMultiple.
+  const std::int64_t bound = ScreenPacing::kPaceMultiple * 3'000;
   const std::int64_t waited = target.Ink(pacing, {2, 0}, -1);
   EXPECT_GE(waited, bound);
-  EXPECT_LT(waited, bound + 2 * ScreenPacing::kPollMicroseconds);
+  EXPECT_LT(waited, bound + ScreenPacing::kPaceMultiple * 3 * ScreenPacing::kPollMicroseconds);
 }
 
 TEST(ScreenPacingTest, WhereNothingNewCanBeSeenItWaitsTheLearnedPace) {
