@@ -46,13 +46,14 @@ const quenloPage = {
     this.show(ratio === 1 ? "ready" : "device pixel ratio " + ratio);
   },
 
+  // Counts a press. The title is not changed here: a browser that renames its window at every
+  // press falls behind a fast stream of strokes, which no drawing game does.
   pressed() {
     this.strokes++;
-    this.show("ready");
   },
 
   show(state) {
-    document.title = "quenlo-" + this.name + " " + state + " strokes " + this.strokes;
+    document.title = "quenlo-" + this.name + " " + state;
   },
 
   // The canvas's dark pixels as "x y" lines, for a read-back without the screen.
