@@ -135,13 +135,26 @@ class FastStrokesRun {
         if (!ReadBack(sent, origin, dropped)) return;
         paced = dropped.size() * kDroppedShareToPace >= sample;
       } else if ((c + 1) % kCheckEvery == 0 && c + 1 >= 2 * kCheckEvery) {
-        // A target may keep up at first and fall behind later: the batch before the last,
-        // which it has had a batch's time to show, is looked at without waiting.
+        // A target may keep up at first and fall behind later. The batch before the last is
+        // looked at: a target with a backlog of input shows it within kBacklogWait (and the
+        // wait keeps the backlog short), one that drops strokes does not.
         const std::vector<Chord> batch(chords.begin() + (c + 1 - 2 * kCheckEvery),
                                        chords.begin() + (c + 1 - kCheckEvery));
-        if (!Going() || !ReadArea(readBack_.after)) return;
-        dropped = IncompleteChords(batch, origin, readBack_, tolerance_);
-        paced = dropped.size() * kDroppedShareToPace >= batch.size();
+        const std::int64_t start = screen_.NowMicroseconds();
+        std::int64_t deadline = start + kBacklogWait;
+        std::size_t fewestMissing = batch.size() + 1;
+        for (;;) {
+          if (!Going() || !ReadArea(readBack_.after)) return;
+          dropped = IncompleteChords(batch, origin, readBack_, tolerance_);
+          paced = dropped.size() * kDroppedShareToPace >= batch.size();
+          const std::int64_t now = screen_.NowMicroseconds();
+          if (dropped.size() < fewestMissing) {  // still showing: a backlog, wait on
+            fewestMissing = dropped.size();
+            deadline = now + kBacklogWait;
+          }
+          if (!paced || now >= deadline || now - start >= kSettleBound) break;
+          desktop_.Wait(kSettleInterval);
+        }
       }
       if (paced) driver_.SetPacing(&pacing_, false);
     }

@@ -19,7 +19,9 @@
 //      first kSampleChords the area is read back (as in 3): when at least one chord in
 //      kDroppedShareToPace of them is incomplete, the rest of the pass paces each chord's move
 //      on the screen (the target reads moves late, and sending again costs more). The same
-//      look, without a wait, goes to every batch of kCheckEvery chords a batch after it was sent.
+//      look goes to every batch of kCheckEvery chords a batch after it was sent; a target with
+//      a backlog of input (a browser) is waited for before the next batch, as long as it shows
+//      more of the batch within each kBacklogWait (at most kSettleBound).
 //   3. After each pass the area is read again until every chord shows, or it has stayed the
 //      same over kSettleFrames reads a frame apart, or kSettleBound has passed; the chords that
 //      IncompleteChords names are sent again, with their moves paced on the screen and each
@@ -73,9 +75,10 @@ constexpr std::size_t kDroppedShareToPace = 4;
 // The longest wait for a paced move of fast strokes: a move that a target has not shown by
 // then is found by the read-back and sent again, so a stall of the target costs little.
 constexpr std::int64_t kRepairPacingBound = 40'000;
-// After that, every kCheckEvery chords the batch sent before the last one is looked at (one
-// read, no wait), with the same rule.
+// After that, every kCheckEvery chords the batch sent before the last one is looked at with the
+// same rule, waiting for it to show while it shows more within each kBacklogWait.
 constexpr std::size_t kCheckEvery = 64;
+constexpr std::int64_t kBacklogWait = 300'000;
 
 // The longest read-back after a pass, the time between its reads, and the reads alike after
 // which the target counts as done: a browser with a backlog of input may show nothing new for a
