@@ -116,7 +116,7 @@ void MainWindow::RefreshStatus() {
   }
   canvasBox_.Show(canvas_.Picture());
   if (canvasObserver_) canvasObserver_(canvas_);
-  if (runFeedback_) runFeedback_->ScheduleEstimate();
+  if (runFeedback_) runFeedback_->PictureChanged();
 }
 
 void MainWindow::ReportLoadFailure(const std::string& message) {
@@ -281,12 +281,8 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       DestroyWindow(window);
       return 0;
     case WM_ENDSESSION:
-      // The process may end as soon as this returns: stop a run and let the button go now.
-      if (wParam) {
-        const bool drawing = drawingRun_ && drawingRun_->RunInProgress();
-        OnClosing();
-        if (drawing) mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-      }
+      // The process may end as soon as this returns: the stop lets the button go now.
+      if (wParam) OnClosing();
       return 0;
     case WM_DESTROY:
       OnClosing();
@@ -339,7 +335,7 @@ void MainWindow::OnCommand(int id, int notification) {
        (id == kConnectOffsetBox || id == kNearestOffsetBox || id == kDelayBox)) ||
       (notification == CBN_SELCHANGE && id == kOrderList) ||
       (notification == BN_CLICKED && id == kStraightLinesBox);
-  if (drawingSetting && runFeedback_) runFeedback_->ScheduleEstimate();
+  if (drawingSetting && runFeedback_) runFeedback_->SettingChanged();
   if (notification != BN_CLICKED) return;
   switch (id) {
     case kOpenPaintButton:

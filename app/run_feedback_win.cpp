@@ -32,8 +32,12 @@ RunFeedback::~RunFeedback() {
   }
 }
 
-void RunFeedback::ScheduleEstimate() {
+void RunFeedback::PictureChanged() {
   planned_.valid = false;
+  SettingChanged();
+}
+
+void RunFeedback::SettingChanged() {
   if (const HWND window = window_.Handle())
     SetTimer(window, kEstimateTimer, kEstimateDelayMs, nullptr);
 }
@@ -95,7 +99,7 @@ double RunFeedback::CostPerMove(std::int32_t delay, bool mayMeasure) {
 
 void RunFeedback::ShowEstimate() {
   if (running_ || estimating_) {
-    if (estimating_) ScheduleEstimate();  // a change made while the sample was paused
+    if (estimating_) SettingChanged();  // a change made while the sample was paused
     return;
   }
   estimating_ = true;
@@ -109,10 +113,12 @@ void RunFeedback::BeforeRun() {
   const HWND window = window_.Handle();
   if (!window) return;
   ++runsStarted_;
-  running_ = true;
   KillTimer(window, kEstimateTimer);
+  // Counting the plan may run out of memory and throw: the run is marked only once it has
+  // its total, so that a failed start leaves no run behind that never ends.
   totalMoves_ = PlannedMoves().Total();
   costAtStart_ = CostPerMove(Delay(), false);
+  running_ = true;
   movesAtStart_ = desktop_.CursorMoves();
   startTicks_ = GetTickCount();
   stopKeyRegistered_ = RegisterHotKey(window, kStopKeyId, 0, VK_ESCAPE) != 0;
@@ -132,7 +138,7 @@ void RunFeedback::AfterRun() {
   if (stopKeyRegistered_) UnregisterHotKey(window, kStopKeyId);
   stopKeyRegistered_ = false;
   progress_.Restore();
-  ScheduleEstimate();
+  SettingChanged();  // the run measured the cost of a move; the plan is the same
 }
 
 void RunFeedback::ShowProgress() {

@@ -5,7 +5,8 @@
 // window's drawing settings) times the measured cost of one move at the current delay: the
 // cost measured over the last run at that delay or, before any, over a short sample of pauses
 // on a timer of its own (never the run's, whose pause must not be entered twice). It is
-// worked out a moment after the picture or a drawing setting changes, not at every keystroke.
+// worked out a moment after the picture or a drawing setting changes, not at every keystroke,
+// and a change of the delay alone keeps the plan's count.
 //
 // During a run: "37% 剩余约42秒 - " before the main window's caption, four times a second, and
 // Esc registered as a second hotkey that stops the run as the drawing hotkey does. Both end
@@ -13,7 +14,7 @@
 // other programs again. The run's moves and time then measure the cost of a move.
 //
 // The main window calls BeforeRun and AfterRun around the press that starts a run, hands on
-// its WM_TIMER messages and tells ScheduleEstimate of changes. The window, the desktop, the
+// its WM_TIMER messages and tells PictureChanged and SettingChanged of changes. The window, the desktop, the
 // state and the point list must outlive this object; its destructor stops its timers and
 // releases Esc.
 #pragma once
@@ -49,8 +50,10 @@ class RunFeedback {
   RunFeedback(const RunFeedback&) = delete;
   RunFeedback& operator=(const RunFeedback&) = delete;
 
-  // The picture or a drawing setting changed: a new estimate shortly.
-  void ScheduleEstimate();
+  // A new estimate shortly: the picture changed (planned again), or a drawing setting (planned
+  // again only when a setting of the plan differs from the last count's: not for the delay).
+  void PictureChanged();
+  void SettingChanged();
   // The main window's WM_TIMER; false for timers that are not ours.
   bool OnTimer(UINT_PTR id);
   void BeforeRun();

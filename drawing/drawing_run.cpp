@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/whole_number.h"
+#include "drawing/hotkey_presses.h"
 
 namespace quenlo {
 
@@ -24,9 +25,8 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
     return;
   }
   if (runInProgress_ || closing_) return;
-  // Wrapping difference: the uptime wraps after 49.7 days. A press stamped no later than the
-  // last run's end was made during that run.
-  if (anyRunEnded_ && static_cast<std::int32_t>(pressedAt - lastRunEndedAt_) <= 0) return;
+  // A press stamped no later than the last run's end was made during that run.
+  if (anyRunEnded_ && StampedNoLaterThan(pressedAt, lastRunEndedAt_)) return;
   runInProgress_ = true;
   desktop_.LetInputThroughOwnWindows(true);
   try {
@@ -38,7 +38,7 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
     // A settings reader that failed: end the run as a stop would, without totals; nothing may
     // leave the window layer's message handler.
     state_.isDrawing = 0;
-    desktop_.LeftButtonUp();
+    driver_.ReleaseButton();
   }
   desktop_.LetInputThroughOwnWindows(false);
   lastRunEndedAt_ = desktop_.UptimeMilliseconds();
@@ -48,8 +48,7 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
 
 void DrawingRun::Stop() {
   state_.isDrawing = 0;
-  desktop_.LeftButtonUp();
-  desktop_.HandOver();
+  driver_.ReleaseButton();
   desktop_.LetInputThroughOwnWindows(false);
 }
 

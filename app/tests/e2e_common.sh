@@ -164,9 +164,11 @@ ready_to_draw() {
 # log_has PIECE: the main window's log box contains PIECE.
 log_has() { probe text "$MAIN" $LOG_BOX 2 | grep -qF -- "$1"; }
 
-# Counts of presses and releases that the practice canvas logged.
+# Counts of presses and releases that the practice canvas logged, and of releases that came
+# without a press of their own.
 presses() { grep -c '^down ' "$SKETCH_LOG"; }
 releases() { grep -c '^up ' "$SKETCH_LOG"; }
+stray_releases() { grep -c '^stray-up ' "$SKETCH_LOG"; }
 
 # draw_once LABEL NAME [W H]: a whole run of the main window's picture into a fresh practice
 # canvas of W x H pixels (default 300 x 300), from a start point inside it; the drawing must be
@@ -190,6 +192,7 @@ draw_once() {
   cp "$SKETCH_LOG" "$WORK/sketchpad-$2.log"
   cp "$SKETCH_BMP" "$WORK/drawing-$2.bmp"
   [ "$(presses)" = "$(releases)" ] || fail "$1: $(presses) presses, $(releases) releases"
+  [ "$(stray_releases)" = 0 ] || fail "$1: $(stray_releases) releases without a press"
   [ "$(presses)" -gt 0 ] || fail "$1: nothing was pressed"
   "$PYTHON" "$TESTS_DIR/compare_drawing.py" "$SKETCH_BMP" "$WORK/points.txt" \
     $((start_x - area_x)) $((start_y - area_y)) || fail "$1: the drawing differs from the picture"

@@ -3,7 +3,7 @@
 # middle of a run:
 #   - F5 starts a drawing of about 11,000 points, F5 a second later stops it: fewer presses than
 #     the whole drawing, the stop text on its own line and the end texts in the log, every press
-#     released, and no second run;
+#     released once and no release without a press, and no second run;
 #   - at a delay of 5,000,000 (5 s a point) a stop press releases the left button within a
 #     second, and the run ends after its pause;
 #   - holding F5 down through its keyboard auto-repeats starts one run, which is not stopped;
@@ -52,6 +52,7 @@ note "delay 1: $(presses) presses of $strokes, totals $drawn"
 [ "$(presses)" -gt 0 ] || fail "nothing was pressed"
 [ "$(presses)" -lt "$strokes" ] || fail "the run was not cut short: $(presses) presses"
 [ "$(presses)" = "$(releases)" ] || fail "$(presses) presses, $(releases) releases"
+[ "$(stray_releases)" = 0 ] || fail "delay 1: $(stray_releases) releases without a press"
 
 note "stop at delay 5000000"
 probe set-text "$MAIN" $DELAY_BOX 5000000 || fail "delay box not set"
@@ -64,6 +65,7 @@ log_has "你已停止作画" || fail "no stop text"
 release_pointer
 close_sketchpad
 [ "$(presses)" = "$(releases)" ] || fail "long delay: $(presses) presses, $(releases) releases"
+[ "$(stray_releases)" = 0 ] || fail "long delay: $(stray_releases) releases without a press"
 
 note "the hotkey held down through its auto-repeats"
 probe set-text "$MAIN" $DELAY_BOX 1 || fail "delay box not set"
@@ -91,4 +93,5 @@ wait_exit "$QUENLO_PID" 30
 release_pointer
 close_sketchpad
 [ "$(presses)" = "$(releases)" ] || fail "closing: $(presses) presses, $(releases) releases"
+[ "$(stray_releases)" = 0 ] || fail "closing: $(stray_releases) releases without a press"
 echo "PASS"

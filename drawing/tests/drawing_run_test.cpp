@@ -48,7 +48,7 @@ TEST(DrawingRun, TwoPressesAfterEachOtherMakeTwoRunsFromTheirOwnCursor) {
   rig.desktop.cursor = {300, 400};
   rig.Press();
   EXPECT_EQ(rig.desktop.input,
-            (Lines{"move 10 10", "down", "up", "up", "move 300 400", "down", "up", "up"}));
+            (Lines{"move 10 10", "down", "up", "move 300 400", "down", "up"}));
   EXPECT_EQ(rig.settingsReads, 2);
   EXPECT_FALSE(rig.run.RunInProgress());
 }
@@ -100,9 +100,10 @@ TEST(DrawingRun, ClosingTheMainWindowEndsTheRunWithoutTouchingTheLog) {
   // What was collected, the start text included (no write was due yet), is not shown any more.
   EXPECT_EQ(rig.desktop.log, "");
   EXPECT_EQ(rig.desktop.waits, 3);
-  // Released at once, not after the pause, which may last minutes; then by the run's end.
+  // Released at once, not after the pause, which may last minutes, and not again at the run's
+  // end: a release without a press would reach the target window as a stray one.
   EXPECT_EQ(rig.desktop.input, (Lines{"move 0 0", "down", "move 1 0", "wait 1", "move 2 0",
-                                      "wait 1", "move 3 0", "wait 1", "up", "up"}));
+                                      "wait 1", "move 3 0", "wait 1", "up"}));
   const std::size_t inputSoFar = rig.desktop.input.size();
   rig.Press();  // the program is closing: no new run
   EXPECT_EQ(rig.desktop.input.size(), inputSoFar);
@@ -124,7 +125,7 @@ TEST(DrawingRun, StopReleasesTheButtonAtOnceAndGivesTheOwnWindowsBack) {
   rig.Press();
   EXPECT_EQ(throughAtWaits, (std::vector<bool>{true, true}));
   EXPECT_EQ(rig.desktop.input,
-            (Lines{"move 0 0", "down", "move 1 0", "wait 1", "move 2 0", "wait 1", "up", "up"}));
+            (Lines{"move 0 0", "down", "move 1 0", "wait 1", "move 2 0", "wait 1", "up"}));
   EXPECT_EQ(rig.desktop.notHandedOver, Lines{});
   EXPECT_FALSE(rig.desktop.inputThroughOwnWindows);
 }
@@ -185,7 +186,7 @@ TEST(DrawingRun, FailingSettingsReaderEndsThePressCleanly) {
   rig.run.OnHotkeyPress([]() -> DrawSettings { throw std::runtime_error("no controls"); }, 1);
   EXPECT_EQ(rig.state.isDrawing, 0);
   EXPECT_FALSE(rig.run.RunInProgress());
-  EXPECT_EQ(rig.desktop.input, Lines{"up"});
+  EXPECT_EQ(rig.desktop.input, Lines{});  // nothing was pressed, so nothing is released
   rig.Press();
   EXPECT_EQ(rig.settingsReads, 1);
 }
