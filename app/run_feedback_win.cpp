@@ -87,13 +87,15 @@ double RunFeedback::CostPerMove(std::int32_t delay, bool mayMeasure) {
   QueryPerformanceCounter(&start);
   int pauses = 0;
   double elapsed = 0;
+  // A long pause is sampled as a short one and scaled: the window must not wait for it.
+  const std::int32_t sampled = MoveCostMeter::SampledDelay(delay);
   do {
-    timer.Wait(delay);
+    timer.Wait(sampled);
     ++pauses;
     elapsed = MicrosecondsSince(start, frequency);
   } while (pauses < kSamplePauses && elapsed < kSampleLimitUs);
   if (runsStarted_ != runsBefore) return meter_.MicrosecondsPerMove(delay).value_or(unmeasured);
-  meter_.RecordSample(delay, pauses, elapsed);
+  meter_.RecordSample(delay, sampled, pauses, elapsed);
   return *meter_.MicrosecondsPerMove(delay);
 }
 
@@ -116,10 +118,13 @@ void RunFeedback::BeforeRun() {
   KillTimer(window, kEstimateTimer);
   // Counting the plan may run out of memory and throw: the run is marked only once it has
   // its total, so that a failed start leaves no run behind that never ends.
-  totalMoves_ = PlannedMoves().Total();
+  const MoveCount planned = PlannedMoves();
+  totalMoves_ = planned.Total();
+  totalPauses_ = planned.pointMoves;
   costAtStart_ = CostPerMove(Delay(), false);
   running_ = true;
   movesAtStart_ = desktop_.CursorMoves();
+  desktop_.MarkPauses();
   startTicks_ = GetTickCount();
   stopKeyRegistered_ = RegisterHotKey(window, kStopKeyId, 0, VK_ESCAPE) != 0;
   SetTimer(window, kProgressTimer, kProgressIntervalMs, nullptr);
@@ -145,8 +150,15 @@ void RunFeedback::ShowProgress() {
   const HWND window = window_.Handle();
   if (!running_ || !window) return;
   const std::int64_t done = desktop_.CursorMoves() - movesAtStart_;
-  const std::int64_t elapsed = static_cast<std::int64_t>(GetTickCount() - startTicks_);
-  const std::int64_t remaining = RemainingMilliseconds(done, totalMoves_, elapsed, costAtStart_);
+  // The time left from the pauses' starts, so that a pause of minutes in progress does not
+  // look like a run that slows down.
+  const auto sinceStart = [this](DWORD ticks) {
+    return static_cast<std::int64_t>(static_cast<std::int32_t>(ticks - startTicks_));
+  };
+  const std::int64_t remaining = RemainingMilliseconds(
+      desktop_.PausesBegun(), totalPauses_, sinceStart(desktop_.FirstPauseBeganAt()),
+      sinceStart(desktop_.LastPauseBeganAt()),
+      static_cast<std::int64_t>(GetTickCount() - desktop_.LastPauseBeganAt()), costAtStart_);
   const std::string prefix = ProgressCaptionPrefix(done, totalMoves_, remaining);
   progress_.Show(window, WideFromUtf8(prefix));
 }

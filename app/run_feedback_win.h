@@ -4,7 +4,8 @@
 // the decorative picture. It is the plan's move count (the point list planned with the main
 // window's drawing settings) times the measured cost of one move at the current delay: the
 // cost measured over the last run at that delay or, before any, over a short sample of pauses
-// on a timer of its own (never the run's, whose pause must not be entered twice). It is
+// on a timer of its own (never the run's, whose pause must not be entered twice), each at
+// most MoveCostMeter::kLongestSampledPause long and scaled to the delay. It is
 // worked out a moment after the picture or a drawing setting changes, not at every keystroke,
 // and a change of the delay alone keeps the plan's count.
 //
@@ -14,9 +15,9 @@
 // other programs again. The run's moves and time then measure the cost of a move.
 //
 // The main window calls BeforeRun and AfterRun around the press that starts a run, hands on
-// its WM_TIMER messages and tells PictureChanged and SettingChanged of changes. The window, the desktop, the
-// state and the point list must outlive this object; its destructor stops its timers and
-// releases Esc.
+// its WM_TIMER messages and tells PictureChanged and SettingChanged of changes. The window, the
+// desktop, the state and the point list must outlive this object; its destructor stops its timers
+// and releases Esc.
 #pragma once
 
 #include <windows.h>
@@ -78,6 +79,7 @@ class RunFeedback {
   int runsStarted_ = 0;
   CaptionPrefix progress_;
   std::int64_t totalMoves_ = 0;
+  std::int64_t totalPauses_ = 0;
   std::int64_t movesAtStart_ = 0;
   DWORD startTicks_ = 0;
   double costAtStart_ = 0;

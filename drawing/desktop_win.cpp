@@ -198,7 +198,11 @@ void WindowsDesktop::LeftButtonUp() {
 
 std::uint32_t WindowsDesktop::UptimeMilliseconds() { return GetTickCount(); }
 
-void WindowsDesktop::Wait(std::int64_t microseconds) { timer_.Wait(microseconds); }
+void WindowsDesktop::Wait(std::int64_t microseconds) {
+  lastPauseBeganAt_ = GetTickCount();
+  if (pausesBegun_++ == 0) firstPauseBeganAt_ = lastPauseBeganAt_;
+  timer_.Wait(microseconds, keepPausing_);
+}
 
 HWND WindowsDesktop::LogBox() const {
   const HWND box = logBox_ ? logBox_() : nullptr;

@@ -44,8 +44,20 @@ class WindowsDesktop : public Desktop {
   void ReplaceLog(const std::string& text) override;
   void AppendLog(const std::string& piece) override;
 
+  // A pause ends early once `keepPausing` answers false (a run's stop or the main window's
+  // closing, handled inside the pause); see PrecisionTimer::Wait.
+  void SetPauseCondition(std::function<bool()> keepPausing) {
+    keepPausing_ = std::move(keepPausing);
+  }
+
   // Cursor moves made so far (a run's progress is the growth of this count).
   std::int64_t CursorMoves() const { return cursorMoves_; }
+  // The pauses from a mark on (a run's progress in time): how many began, and the uptimes in
+  // milliseconds when the first and the last of them began.
+  void MarkPauses() { pausesBegun_ = 0; }
+  std::int64_t PausesBegun() const { return pausesBegun_; }
+  std::uint32_t FirstPauseBeganAt() const { return firstPauseBeganAt_; }
+  std::uint32_t LastPauseBeganAt() const { return lastPauseBeganAt_; }
 
  private:
   HWND LogBox() const;
@@ -53,6 +65,10 @@ class WindowsDesktop : public Desktop {
 
   PrecisionTimer& timer_;
   std::int64_t cursorMoves_ = 0;
+  std::int64_t pausesBegun_ = 0;
+  std::uint32_t firstPauseBeganAt_ = 0;
+  std::uint32_t lastPauseBeganAt_ = 0;
+  std::function<bool()> keepPausing_;
   std::function<HWND()> logBox_;
   bool pacing_;
   bool buttonDown_ = false;
