@@ -184,7 +184,7 @@ void App::LoadPreviewAndDropTarget() {
   pictureInput_->RegisterMainDropTarget(window);
   PictureInput* input = pictureInput_.get();
   MainWindow* main = mainWindow_.get();
-  input->SetBusyCheck([main] { return main->PictureOperationInProgress(); });
+  input->SetBusyCheck([main] { return main->PictureOperationsRefused(); });
   main->SetCanvasObserver([input](const Canvas& canvas) { input->MirrorCanvas(canvas); });
   main->AttachPictureInput(input);
 }

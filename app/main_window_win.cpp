@@ -136,22 +136,23 @@ void MainWindow::ShowFirstPicture() {
 }
 
 void MainWindow::OnBlackWhiteClicked() {
-  if (thinning_) return;
+  if (PictureOperationsRefused()) return;
   BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kThresholdBox), ReadNumber(kStrengthBox),
                       &conversion_);
   RefreshStatus();
 }
 
 void MainWindow::OnInvertClicked() {
-  if (thinning_) return;
+  if (PictureOperationsRefused()) return;
   InvertButton(canvas_, state_.points, ReadNumber(kStrengthBox));
   RefreshStatus();
 }
 
 void MainWindow::OnThinClicked() {
   // Thinning lets messages through while it works; a click that arrives then would start a
-  // thinning nested inside this one, on the picture this one is rewriting.
-  if (thinning_) return;
+  // thinning nested inside this one, on the picture this one is rewriting; one that arrives
+  // inside a drawing run's pause would rewrite the picture that the run is drawing.
+  if (PictureOperationsRefused()) return;
   thinning_ = true;
   SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   // A round trip to the window system after every row and column would cost far more than
@@ -177,6 +178,7 @@ void MainWindow::OnThinClicked() {
 }
 
 void MainWindow::OnOpenPaintClicked() {
+  if (PictureOperationsRefused()) return;
   wchar_t commandLine[] = L"mspaint.exe";  // CreateProcessW may write into it
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
@@ -196,6 +198,7 @@ void MainWindow::OnOpenPaintClicked() {
 }
 
 void MainWindow::OnLoadClicked() {
+  if (PictureOperationsRefused()) return;
   if (pictureInput_) pictureInput_->OnLoadClicked(window_);
 }
 
@@ -212,7 +215,8 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       CreateControls();
       return 0;
     case WM_DROPFILES:
-      // Files dropped on the window or any of its controls.
+      // Files dropped on the window or any of its controls (refused by PictureInput while a
+      // picture operation or a run is in progress).
       if (pictureInput_) {
         pictureInput_->OnFilesDropped(reinterpret_cast<HDROP>(wParam));
       } else {
@@ -314,9 +318,26 @@ void MainWindow::OnDrawingHotkey(WPARAM id) {
   SetTimer(window_, kHotkeyReleaseTimer, kHotkeyPollMilliseconds, nullptr);
   if (!drawingRun_) return;
   const bool starting = !drawingRun_->RunInProgress();
+  if (starting && thinning_) {
+    // The thinning emptied the point list and is rebuilding it: refused, and said so until
+    // its end rewrites the status.
+    if (const HWND log = Control(kLogBox)) {
+      SetWindowTextW(log, WideFromUtf8(BusyRefusalText(state_.hotkeyName)).c_str());
+    }
+    return;
+  }
+  if (starting) EnablePictureButtons(false);
   if (starting && runFeedback_) runFeedback_->BeforeRun();
   drawingRun_->OnHotkeyPress(readSettings, pressedAt);
   if (starting && runFeedback_) runFeedback_->AfterRun();
+  if (starting) EnablePictureButtons(true);
+}
+
+void MainWindow::EnablePictureButtons(bool enabled) {
+  for (const int id :
+       {kOpenPaintButton, kLoadButton, kBlackWhiteButton, kInvertButton, kThinButton}) {
+    if (const HWND button = Control(id)) EnableWindow(button, enabled ? TRUE : FALSE);
+  }
 }
 
 void MainWindow::OnClosing() {

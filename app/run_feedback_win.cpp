@@ -104,6 +104,9 @@ void RunFeedback::ShowEstimate() {
     if (estimating_) SettingChanged();  // a change made while the sample was paused
     return;
   }
+  // A thinning empties the point list before it rebuilds it: the estimate shown stays until
+  // its end, which asks for a new one.
+  if (window_.PictureOperationInProgress()) return;
   estimating_ = true;
   const std::int64_t moves = PlannedMoves().Total();
   const double cost = CostPerMove(Delay(), true);
