@@ -117,6 +117,15 @@ void MainWindow::RefreshStatus() {
   canvasBox_.Show(canvas_.Picture());
   if (canvasObserver_) canvasObserver_(canvas_);
   if (runFeedback_) runFeedback_->PictureChanged();
+  // A list longer than a run can plan is kept but cannot be drawn: said once per such list,
+  // as a picture over the pixel limit is.
+  const std::size_t count = state_.points.size();
+  if (count > kMaxPlannedPoints && count != tooManyPointsShown_) {
+    tooManyPointsShown_ = count;
+    const std::string text = TooManyPointsText(count);
+    MessageBoxW(window_, WideFromUtf8(text.substr(text.find_first_not_of("\r\n"))).c_str(),
+                kMessageBoxCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+  }
 }
 
 void MainWindow::ReportLoadFailure(const std::string& message) {

@@ -124,7 +124,8 @@ class MainWindow : public PictureLoadingHost {
   std::int32_t DotRemovalStrength() override { return ReadNumber(kStrengthBox); }
   DrawingSize ChosenDrawingSize() override { return drawingSize_; }
   void SetChosenDrawingSize(const DrawingSize& size) override { drawingSize_ = size; }
-  // Writes the status text into the log box, shows the canvas, tells the canvas observer.
+  // Writes the status text into the log box, shows the canvas, tells the canvas observer; a
+  // point list longer than a run can plan gets a message box (TooManyPointsText).
   void RefreshStatus() override;
   // A message box owned by the window, task-modal, with a warning icon.
   void ReportLoadFailure(const std::string& message) override;
@@ -192,6 +193,7 @@ class MainWindow : public PictureLoadingHost {
   std::function<void()> closingObserver_;
   DrawingSize drawingSize_;
   bool thinning_ = false;
+  std::size_t tooManyPointsShown_ = 0;  // the last list size said to be too long to draw
 };
 
 }  // namespace quenlo

@@ -28,12 +28,14 @@ RunFeedback::~RunFeedback() {
   if (const HWND window = window_.Handle()) {
     KillTimer(window, kEstimateTimer);
     KillTimer(window, kProgressTimer);
+    KillTimer(window, kCountTimer);
     if (stopKeyRegistered_) UnregisterHotKey(window, kStopKeyId);
   }
 }
 
 void RunFeedback::PictureChanged() {
   planned_.valid = false;
+  countJob_.Abandon();
   SettingChanged();
 }
 
@@ -48,6 +50,14 @@ bool RunFeedback::OnTimer(UINT_PTR id) {
     ShowEstimate();
     return true;
   }
+  if (id == kCountTimer) {
+    if (!countJob_.Done()) return true;
+    KillTimer(window_.Handle(), kCountTimer);
+    const PlanSettings settings = countJob_.Settings();
+    if (const auto count = countJob_.Take()) planned_ = {true, settings, *count};
+    ShowEstimate();
+    return true;
+  }
   if (id == kProgressTimer) {
     ShowProgress();
     return true;
@@ -55,19 +65,32 @@ bool RunFeedback::OnTimer(UINT_PTR id) {
   return false;
 }
 
-MoveCount RunFeedback::PlannedMoves() {
+PlanSettings RunFeedback::CurrentPlanSettings() const {
   const DrawSettings settings = window_.ReadDrawSettings();
-  const DrawSettings& kept = planned_.settings;
-  if (planned_.valid && kept.connectText == settings.connectText &&
-      kept.orderIndex == settings.orderIndex && kept.nearestText == settings.nearestText &&
-      kept.straightLines == settings.straightLines) {
-    return planned_.count;
+  return PlanSettings{ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
+                      ReadWholeNumberLeniently(settings.nearestText),
+                      settings.straightLines ? 1 : 0};
+}
+
+std::optional<MoveCount> RunFeedback::KeptCount(const PlanSettings& settings) const {
+  if (planned_.valid && planned_.settings == settings) return planned_.count;
+  return std::nullopt;
+}
+
+MoveCount RunFeedback::CountForRun() {
+  const PlanSettings settings = CurrentPlanSettings();
+  if (const auto kept = KeptCount(settings)) return *kept;
+  countJob_.Abandon();
+  if (const HWND window = window_.Handle()) KillTimer(window, kCountTimer);
+  if (points_.size() <= kCountAtStartPoints) {
+    const MoveCount count = CountMoves(points_, settings.connectOffset, settings.order,
+                                       settings.nearestOffset, settings.straightLines);
+    planned_ = {true, settings, count};
+    return count;
   }
-  const MoveCount count =
-      CountMoves(points_, ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
-                 ReadWholeNumberLeniently(settings.nearestText), settings.straightLines ? 1 : 0);
-  planned_ = {true, settings, count};
-  return count;
+  MoveCount bound;
+  bound.pointMoves = static_cast<std::int64_t>(points_.size());
+  return bound;
 }
 
 std::int32_t RunFeedback::Delay() const {
@@ -107,8 +130,22 @@ void RunFeedback::ShowEstimate() {
   // A thinning empties the point list before it rebuilds it: the estimate shown stays until
   // its end, which asks for a new one.
   if (window_.PictureOperationInProgress()) return;
+  if (points_.size() > kMaxPlannedPoints) {
+    window_.SetIllustrationNote(WideFromUtf8(TooManyPointsNote()));
+    return;
+  }
+  const PlanSettings settings = CurrentPlanSettings();
+  const auto count = KeptCount(settings);
+  if (!count) {
+    // Counted on the job's thread; its timer comes back here with the count.
+    if (!(countJob_.Busy() && countJob_.Settings() == settings)) {
+      countJob_.Start(points_, settings);
+      SetTimer(window_.Handle(), kCountTimer, kCountPollMs, nullptr);
+    }
+    return;
+  }
   estimating_ = true;
-  const std::int64_t moves = PlannedMoves().Total();
+  const std::int64_t moves = count->Total();
   const double cost = CostPerMove(Delay(), true);
   estimating_ = false;
   window_.SetIllustrationNote(WideFromUtf8(EstimateText(EstimateMilliseconds(moves, cost))));
@@ -121,7 +158,7 @@ void RunFeedback::BeforeRun() {
   KillTimer(window, kEstimateTimer);
   // Counting the plan may run out of memory and throw: the run is marked only once it has
   // its total, so that a failed start leaves no run behind that never ends.
-  const MoveCount planned = PlannedMoves();
+  const MoveCount planned = CountForRun();
   totalMoves_ = planned.Total();
   totalPauses_ = planned.pointMoves;
   costAtStart_ = CostPerMove(Delay(), false);

@@ -2,9 +2,11 @@
 //
 // Before a run: the estimated drawing time at the current settings, as a note at the foot of
 // the decorative picture. It is the plan's move count (the point list planned with the main
-// window's drawing settings) times the measured cost of one move at the current delay: the
-// cost measured over the last run at that delay or, before any, over a short sample of pauses
-// on a timer of its own (never the run's, whose pause must not be entered twice), each at
+// window's drawing settings, on a thread of its own: MoveCountJob, abandoned when the picture
+// changes or a run starts, so that the window never waits for a large plan; a list longer than
+// a run can plan gets a note saying so instead) times the measured cost of one move at the current
+// delay: the cost measured over the last run at that delay or, before any, over a short sample of
+// pauses on a timer of its own (never the run's, whose pause must not be entered twice), each at
 // most MoveCostMeter::kLongestSampledPause long and scaled to the delay. It is
 // worked out a moment after the picture or a drawing setting changes, not at every keystroke,
 // and a change of the delay alone keeps the plan's count.
@@ -22,7 +24,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/caption_prefix_win.h"
@@ -30,6 +34,7 @@
 #include "drawing/draw_estimate.h"
 #include "drawing/drawing_run.h"
 #include "drawing/mouse_driver.h"
+#include "drawing/move_count_job.h"
 #include "imaging/picture.h"
 
 namespace quenlo {
@@ -44,6 +49,10 @@ class RunFeedback {
   static constexpr UINT_PTR kProgressTimer = 0x5155;
   static constexpr UINT kEstimateDelayMs = 300;
   static constexpr UINT kProgressIntervalMs = 250;
+  static constexpr UINT_PTR kCountTimer = 0x5156;  // polls the count job
+  static constexpr UINT kCountPollMs = 50;
+  // A list this short is counted on the window's thread at a run's start (a few milliseconds).
+  static constexpr std::size_t kCountAtStartPoints = 100000;
 
   RunFeedback(MainWindow& window, WindowsDesktop& desktop, const DrawingState& state,
               const PointList& points);
@@ -61,9 +70,13 @@ class RunFeedback {
   void AfterRun();
 
  private:
-  // The plan's move count with the main window's settings; planning a large picture takes a
-  // while, so the count of the last estimate is kept until the picture or a setting changes.
-  MoveCount PlannedMoves();
+  // The plan's settings as the main window's boxes hold them now.
+  PlanSettings CurrentPlanSettings() const;
+  // The count kept for `settings`, if any (kept until the picture or a plan setting changes).
+  std::optional<MoveCount> KeptCount(const PlanSettings& settings) const;
+  // The run's total at its start: the kept count, a count made now for a short list, else the
+  // list's size (no move more than that) while the count job is abandoned.
+  MoveCount CountForRun();
   std::int32_t Delay() const;
   double CostPerMove(std::int32_t delay, bool mayMeasure);
   void ShowEstimate();
@@ -86,9 +99,10 @@ class RunFeedback {
   bool stopKeyRegistered_ = false;
   struct PlannedCount {
     bool valid = false;
-    DrawSettings settings;
+    PlanSettings settings;
     MoveCount count;
   } planned_;
+  MoveCountJob countJob_;
 };
 
 }  // namespace quenlo

@@ -8,15 +8,19 @@ namespace {
 
 class MoveCounter : public DrawCallbacks {
  public:
+  explicit MoveCounter(const std::atomic<bool>* stop) : stop_(stop) {}
   void OnRunEvent(std::int32_t, std::int32_t, std::int32_t) override {}
   void OnStrokeBegin(std::int32_t, std::int32_t, std::int32_t) override { ++count.strokeStarts; }
   std::int32_t OnPoint(std::int32_t, std::int32_t) override {
     ++count.pointMoves;
-    return 1;
+    return stop_ && stop_->load(std::memory_order_relaxed) ? 0 : 1;
   }
   void OnStrokeEnd(std::int32_t, std::int32_t, std::int32_t) override {}
 
   MoveCount count;
+
+ private:
+  const std::atomic<bool>* stop_;
 };
 
 std::string TwoDigits(std::int64_t value) {
@@ -26,8 +30,9 @@ std::string TwoDigits(std::int64_t value) {
 }  // namespace
 
 MoveCount CountMoves(const PointList& points, std::int32_t connectOffset, std::int32_t order,
-                     std::int32_t nearestOffset, std::int32_t straightLines, PlannerEngine engine) {
-  MoveCounter counter;
+                     std::int32_t nearestOffset, std::int32_t straightLines, PlannerEngine engine,
+                     const std::atomic<bool>* stop) {
+  MoveCounter counter(stop);
   PlanStrokes(points, connectOffset, order, nearestOffset, straightLines, counter, engine);
   return counter.count;
 }
@@ -94,6 +99,8 @@ std::string DurationText(std::int64_t milliseconds) {
 std::string EstimateText(std::int64_t milliseconds) {
   return "预计用时 约" + DurationText(milliseconds);
 }
+
+std::string TooManyPointsNote() { return "预计用时 —— 点太多，不能作画"; }
 
 std::string ProgressCaptionPrefix(std::int64_t done, std::int64_t total,
                                   std::int64_t remainingMilliseconds) {

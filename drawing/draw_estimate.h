@@ -10,6 +10,7 @@
 // during one. Durations are whole seconds, rounded up so that a short run never reads "0秒".
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,9 +27,11 @@ struct MoveCount {
   std::int64_t Total() const { return strokeStarts + pointMoves; }
 };
 
+// `stop`, when given, ends the count at the next point once it is set (the count so far).
 MoveCount CountMoves(const PointList& points, std::int32_t connectOffset, std::int32_t order,
                      std::int32_t nearestOffset, std::int32_t straightLines,
-                     PlannerEngine engine = PlannerEngine::kFast);
+                     PlannerEngine engine = PlannerEngine::kFast,
+                     const std::atomic<bool>* stop = nullptr);
 
 class MoveCostMeter {
  public:
@@ -74,6 +77,8 @@ std::int64_t RemainingMilliseconds(std::int64_t begun, std::int64_t total,
 std::string DurationText(std::int64_t milliseconds);
 // "预计用时 约1分05秒": the estimate shown before a run.
 std::string EstimateText(std::int64_t milliseconds);
+// The estimate's note for a list longer than a run can plan.
+std::string TooManyPointsNote();
 // "37% 剩余约42秒 - ": put before the caption during a run; the share is rounded down and
 // stays within 0..100.
 std::string ProgressCaptionPrefix(std::int64_t done, std::int64_t total,

@@ -27,6 +27,10 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
   if (runInProgress_ || closing_) return;
   // A press stamped no later than the last run's end was made during that run.
   if (anyRunEnded_ && StampedNoLaterThan(pressedAt, lastRunEndedAt_)) return;
+  if (points_.size() > kMaxPlannedPoints) {
+    driver_.ShowInLog(TooManyPointsText(points_.size()));
+    return;
+  }
   runInProgress_ = true;
   desktop_.LetInputThroughOwnWindows(true);
   try {
@@ -44,6 +48,12 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
   lastRunEndedAt_ = desktop_.UptimeMilliseconds();
   anyRunEnded_ = true;
   runInProgress_ = false;
+}
+
+std::string TooManyPointsText(std::size_t pointCount) {
+  return "\r\n该图有" + std::to_string(pointCount) + "个黑点，超过了一次作画最多能规划的" +
+         std::to_string(kMaxPlannedPoints) +
+         "个，不能作画。\r\n图片保持不变：请在预览窗口的右键菜单“绘画尺寸…”中选小一些的尺寸。";
 }
 
 void DrawingRun::Stop() {

@@ -21,6 +21,9 @@
 // ever leaving its pause, and holding the press back until the outer run ends would start a
 // drawing the user most likely did not ask for.
 //
+// A list longer than kMaxPlannedPoints is not drawn: the press appends TooManyPointsText to the
+// log and starts nothing.
+//
 // OnMainWindowClosing() is for the window layer when the main window goes away, possibly in the
 // middle of a run: the left button is released at once (when the run holds it down), the run
 // stops after its current pause without touching the log again, and no later press starts a
@@ -32,6 +35,7 @@
 // ends with the flag cleared and the left button up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,6 +56,11 @@ struct DrawSettings {
   std::string nearestText = "40";  // "就近偏移"
   bool straightLines = true;       // "直线优化"
 };
+
+// What a press says instead of drawing a list longer than a run can plan (kMaxPlannedPoints),
+// and what the window says when such a list is made: the picture stays, but it cannot be drawn
+// at this size. UTF-8 with "\r\n" line breaks.
+std::string TooManyPointsText(std::size_t pointCount);
 
 class DrawingRun {
  public:

@@ -51,24 +51,8 @@ wait_for() {
   done
 }
 
-# open_size_dialog: shows the preview and opens the drawing-size dialog from its right-button
-# menu, as a user does: the menu opens at the pointer, and Up from no selection is its last
-# item, "绘画尺寸…".
-open_size_dialog() {
-  if [ "$(probe checked "$MAIN" $PREVIEW_BOX)" != 1 ]; then
-    probe click "$MAIN" $PREVIEW_BOX || fail "no preview box"
-  fi
-  wait_for 10 preview_geometry >/dev/null || fail "the preview did not show"
-  eval "$(preview_geometry)"
-  local try
-  for try in 1 2 3; do
-    xdotool mousemove $((X + 20)) $((Y + 20)) click 3
-    sleep 0.5  # keys reach the menu only once it is up; the wait below is the check
-    xdotool key Up Return
-    probe wait "$SIZE_DIALOG" 5 >/dev/null && return 0
-  done
-  fail "the preview's menu opened no size dialog"
-}
+# open_size_dialog: the drawing-size dialog from the preview's menu (tools/probe/drive.sh).
+open_size_dialog() { open_size_dialog_by_menu || fail "the preview's menu opened no size dialog"; }
 
 # start_quenlo [ARGS...]: starts Quenlo.exe (with ARGS on its command line, such as a
 # picture's path) with the main window's initial settings (with KEEP_SETTINGS=1: with those it

@@ -47,8 +47,7 @@ TEST(DrawingRun, TwoPressesAfterEachOtherMakeTwoRunsFromTheirOwnCursor) {
   rig.Press();
   rig.desktop.cursor = {300, 400};
   rig.Press();
-  EXPECT_EQ(rig.desktop.input,
-            (Lines{"move 10 10", "down", "up", "move 300 400", "down", "up"}));
+  EXPECT_EQ(rig.desktop.input, (Lines{"move 10 10", "down", "up", "move 300 400", "down", "up"}));
   EXPECT_EQ(rig.settingsReads, 2);
   EXPECT_FALSE(rig.run.RunInProgress());
 }
@@ -178,6 +177,19 @@ TEST(DrawingRun, SettingsTextsAreReadAsWholeNumbers) {
     ASSERT_NE(end, std::string::npos) << c.what;
     EXPECT_EQ(log.substr(kStartText.size(), end - kStartText.size()), c.strokes) << c.what;
   }
+}
+
+TEST(DrawingRun, AListLongerThanARunCanPlanIsRefusedWithAText) {
+  RunRig rig;
+  rig.points.resize(kMaxPlannedPoints + 1);
+  rig.Press();
+  EXPECT_EQ(rig.desktop.log, TooManyPointsText(kMaxPlannedPoints + 1));
+  EXPECT_NE(rig.desktop.log.find(std::to_string(kMaxPlannedPoints)), std::string::npos);
+  EXPECT_EQ(rig.desktop.input, Lines{});
+  EXPECT_FALSE(rig.run.RunInProgress());
+  rig.points.resize(3);  // a smaller size: drawn
+  rig.Press();
+  EXPECT_NE(rig.desktop.log.find("共画点数 3/3"), std::string::npos);
 }
 
 TEST(DrawingRun, FailingSettingsReaderEndsThePressCleanly) {
