@@ -35,12 +35,11 @@ namespace {
 // them, and a loaded machine then merges the next move with it now and then.
 //
 // A window that takes no repaint (the cursor is outside its client area, or it did not repaint
-// within the bound kUnrepaintedHandOvers times in a row) is paced by two round trips instead,
-// the best that messages alone can do. The program's own windows are not waited for (a message
-// sent to them would be handled at once, proving nothing), and a thread that does not answer
-// within kHandOverLimit (hung, or busy for a long time) is given up on, so a run never stalls
-// on it.
-constexpr int kUnrepaintedHandOvers = 3;
+// within the bound several times in a row: RepaintFallback, which asks it again after a short
+// interval) is paced by two round trips instead, the best that messages alone can do. The
+// program's own windows are not waited for (a message sent to them would be handled at once,
+// proving nothing), and a thread that does not answer within kHandOverLimit (hung, or busy for
+// a long time) is given up on, so a run never stalls on it.
 constexpr UINT kHandOverLimit = 100;  // milliseconds, for all round trips of one input
 
 bool LetsInputThrough(HWND window) {
@@ -136,20 +135,21 @@ void WindowsDesktop::HandOver() {
   // window after it) is over.
   if (!RoundTrip(target, start)) return;
   RECT pixel;
-  if (target == withoutRepaint_ || !PixelUnderCursor(target, pixel) ||
+  const auto targetId = reinterpret_cast<std::uintptr_t>(target);
+  if (!repaintFallback_.AskRepaint(targetId, GetTickCount()) || !PixelUnderCursor(target, pixel) ||
       !RedrawWindow(target, &pixel, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN)) {
     RoundTrip(target, start);
     return;
   }
   while (GetUpdateRect(target, nullptr, FALSE)) {
     if (!RoundTrip(target, start)) {
-      // Not repainted within the bound: a window that does so again and again never repaints
-      // when asked (or cannot), and is paced by round trips alone from then on.
-      if (++unrepaintedHandOvers_ >= kUnrepaintedHandOvers) withoutRepaint_ = target;
+      // Not repainted within the bound: a window that does so again and again does not repaint
+      // when asked (or cannot), and is paced by round trips alone for a while.
+      repaintFallback_.NotRepainted(targetId, GetTickCount());
       return;
     }
   }
-  unrepaintedHandOvers_ = 0;
+  repaintFallback_.Repainted(targetId);
 }
 
 void WindowsDesktop::LetInputThroughOwnWindows(bool through) {

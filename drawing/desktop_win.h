@@ -26,6 +26,7 @@
 
 #include "drawing/desktop.h"
 #include "drawing/precision_timer_win.h"
+#include "drawing/repaint_fallback.h"
 
 namespace quenlo {
 
@@ -72,9 +73,8 @@ class WindowsDesktop : public Desktop {
   std::function<HWND()> logBox_;
   bool pacing_;
   bool buttonDown_ = false;
-  DWORD pressedThread_ = 0;        // the thread that took the press, while the button is down
-  HWND withoutRepaint_ = nullptr;  // the last target found not to repaint when asked
-  int unrepaintedHandOvers_ = 0;   // hand-overs in a row that saw no repaint within the bound
+  DWORD pressedThread_ = 0;          // the thread that took the press, while the button is down
+  RepaintFallback repaintFallback_;  // targets paced by round trips alone, for now
   std::vector<std::pair<HWND, LONG_PTR>> ownWindowStyles_;  // while input goes through them
 };
 
