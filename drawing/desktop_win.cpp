@@ -47,12 +47,13 @@ bool LetsInputThrough(HWND window) {
   return (style & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT);
 }
 
-// EnumThreadWindows callback: collects the visible windows with their extended styles.
+constexpr LONG_PTR kInputThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+// How often a run looks for windows of its own that appeared since the last look.
+constexpr DWORD kCoverIntervalMs = 10;
+
+// EnumThreadWindows callback: collects the visible windows.
 BOOL CALLBACK CollectVisibleWindow(HWND window, LPARAM list) {
-  if (IsWindowVisible(window)) {
-    reinterpret_cast<std::vector<std::pair<HWND, LONG_PTR>>*>(list)->emplace_back(
-        window, GetWindowLongPtrW(window, GWL_EXSTYLE));
-  }
+  if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
   return TRUE;
 }
 
@@ -154,9 +155,12 @@ void WindowsDesktop::HandOver() {
 
 void WindowsDesktop::LetInputThroughOwnWindows(bool through) {
   if (!through) {
+    inputThrough_ = false;
     for (const auto& [window, style] : ownWindowStyles_) {
       if (!IsWindow(window)) continue;
-      SetWindowLongPtrW(window, GWL_EXSTYLE, style);
+      // Only the bits added here go: whatever else changed during the run stays.
+      const LONG_PTR added = kInputThrough & ~style;
+      SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) & ~added);
       // Leaving the layered state needs a full repaint of the window and its children.
       RedrawWindow(window, nullptr, nullptr,
                    RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -164,11 +168,22 @@ void WindowsDesktop::LetInputThroughOwnWindows(bool through) {
     ownWindowStyles_.clear();
     return;
   }
-  if (!ownWindowStyles_.empty()) return;
-  EnumThreadWindows(GetCurrentThreadId(), CollectVisibleWindow,
-                    reinterpret_cast<LPARAM>(&ownWindowStyles_));
-  for (const auto& [window, style] : ownWindowStyles_) {
-    SetWindowLongPtrW(window, GWL_EXSTYLE, style | WS_EX_LAYERED | WS_EX_TRANSPARENT);
+  if (inputThrough_) return;
+  inputThrough_ = true;
+  CoverOwnWindows();
+}
+
+void WindowsDesktop::CoverOwnWindows() {
+  coveredAt_ = GetTickCount();
+  std::vector<HWND> visible;
+  EnumThreadWindows(GetCurrentThreadId(), CollectVisibleWindow, reinterpret_cast<LPARAM>(&visible));
+  for (const HWND window : visible) {
+    bool covered = false;
+    for (const auto& entry : ownWindowStyles_) covered = covered || entry.first == window;
+    if (covered) continue;
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    ownWindowStyles_.emplace_back(window, style);
+    SetWindowLongPtrW(window, GWL_EXSTYLE, style | kInputThrough);
     // A window that just became layered shows nothing until it is given its opacity.
     if (!(style & WS_EX_LAYERED)) SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
   }
@@ -202,6 +217,9 @@ void WindowsDesktop::Wait(std::int64_t microseconds) {
   lastPauseBeganAt_ = GetTickCount();
   if (pausesBegun_++ == 0) firstPauseBeganAt_ = lastPauseBeganAt_;
   timer_.Wait(microseconds, keepPausing_);
+  // A window shown by an event handled inside the pause (a message box, the preview) must
+  // not take the run's input either.
+  if (inputThrough_ && GetTickCount() - coveredAt_ >= kCoverIntervalMs) CoverOwnWindows();
 }
 
 HWND WindowsDesktop::LogBox() const {

@@ -13,7 +13,9 @@
 // HandOver paces the run to the program that takes its input (see desktop_win.cpp for why it
 // cannot let two moves merge); with `pacing` false it does nothing, for comparison.
 // LetInputThroughOwnWindows makes every visible top-level window of this thread layered and
-// transparent to the mouse, and puts back each one's own extended style afterwards.
+// transparent to the mouse, also those that appear during the run (looked for after each
+// pause), and afterwards takes back only the two bits it added, so that a change a window made
+// to its extended style during the run stays.
 #pragma once
 
 #include <windows.h>
@@ -62,6 +64,8 @@ class WindowsDesktop : public Desktop {
 
  private:
   HWND LogBox() const;
+  // Lets input through the visible windows of this thread not yet in ownWindowStyles_.
+  void CoverOwnWindows();
   HWND InputTarget();
 
   PrecisionTimer& timer_;
@@ -75,7 +79,10 @@ class WindowsDesktop : public Desktop {
   bool buttonDown_ = false;
   DWORD pressedThread_ = 0;          // the thread that took the press, while the button is down
   RepaintFallback repaintFallback_;  // targets paced by round trips alone, for now
-  std::vector<std::pair<HWND, LONG_PTR>> ownWindowStyles_;  // while input goes through them
+  // While input goes through the own windows: each covered window with its style before.
+  std::vector<std::pair<HWND, LONG_PTR>> ownWindowStyles_;
+  bool inputThrough_ = false;
+  DWORD coveredAt_ = 0;  // uptime of the last look for new windows
 };
 
 // The window that takes mouse input at screen position `at` when no window holds the capture:
