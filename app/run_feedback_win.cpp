@@ -36,7 +36,10 @@ RunFeedback::~RunFeedback() {
 void RunFeedback::PictureChanged() {
   planned_.valid = false;
   countJob_.Abandon();
-  SettingChanged();
+  // No keystrokes to wait out: the count starts now (on its own thread), so that the note is
+  // never blank or stale, at start-up neither.
+  if (const HWND window = window_.Handle()) KillTimer(window, kEstimateTimer);
+  ShowEstimate();
 }
 
 void RunFeedback::SettingChanged() {
@@ -141,6 +144,7 @@ void RunFeedback::ShowEstimate() {
     if (!(countJob_.Busy() && countJob_.Settings() == settings)) {
       countJob_.Start(points_, settings);
       SetTimer(window_.Handle(), kCountTimer, kCountPollMs, nullptr);
+      window_.SetIllustrationNote(WideFromUtf8(EstimatePendingNote()));
     }
     return;
   }

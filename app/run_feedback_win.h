@@ -8,8 +8,9 @@
 // delay: the cost measured over the last run at that delay or, before any, over a short sample of
 // pauses on a timer of its own (never the run's, whose pause must not be entered twice), each at
 // most MoveCostMeter::kLongestSampledPause long and scaled to the delay. It is
-// worked out a moment after the picture or a drawing setting changes, not at every keystroke,
-// and a change of the delay alone keeps the plan's count.
+// worked out at once when the picture changes (the note reads "计算中…" until the count is
+// there), a moment after a drawing setting changes (not at every keystroke), and a change of
+// the delay alone keeps the plan's count.
 //
 // During a run: "37% 剩余约42秒 - " before the main window's caption, four times a second, and
 // Esc registered as a second hotkey that stops the run as the drawing hotkey does. Both end

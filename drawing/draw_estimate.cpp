@@ -102,6 +102,8 @@ std::string EstimateText(std::int64_t milliseconds) {
 
 std::string TooManyPointsNote() { return "预计用时 —— 点太多，不能作画"; }
 
+std::string EstimatePendingNote() { return "预计用时 计算中…"; }
+
 std::string ProgressCaptionPrefix(std::int64_t done, std::int64_t total,
                                   std::int64_t remainingMilliseconds) {
   const std::int64_t percent =

@@ -77,8 +77,9 @@ std::int64_t RemainingMilliseconds(std::int64_t begun, std::int64_t total,
 std::string DurationText(std::int64_t milliseconds);
 // "预计用时 约1分05秒": the estimate shown before a run.
 std::string EstimateText(std::int64_t milliseconds);
-// The estimate's note for a list longer than a run can plan.
+// The estimate's note for a list longer than a run can plan, and while the plan is counted.
 std::string TooManyPointsNote();
+std::string EstimatePendingNote();
 // "37% 剩余约42秒 - ": put before the caption during a run; the share is rounded down and
 // stays within 0..100.
 std::string ProgressCaptionPrefix(std::int64_t done, std::int64_t total,
