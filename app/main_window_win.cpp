@@ -25,6 +25,11 @@ constexpr wchar_t kPaintFailureText[] =
 // How often a thinning lets the window system's messages through.
 constexpr std::chrono::milliseconds kThinningPumpInterval(10);
 
+// Thrown from a thinning's pump once the program is ending, to leave the thinning at once: its
+// result would go nowhere, and the process must not outlive its window by the rest of it.
+// Nothing in the pipeline catches it (it catches std::bad_alloc alone); OnThinClicked does.
+struct ThinningAbandoned {};
+
 std::wstring WindowTextOf(HWND window) {
   const int length = window ? GetWindowTextLengthW(window) : 0;
   std::wstring text(length > 0 ? length + 1 : 0, L'\0');
@@ -172,13 +177,18 @@ void MainWindow::OnThinClicked() {
       [&] {
         caption.Show(window_, WideFromUtf8(ThinningProgressCaptionPrefix(
                                   progress.Cycle(), progress.PercentOfCycle())));
-        PumpPendingMessages();
+        if (PumpPendingMessages() || !window_) throw ThinningAbandoned();
       },
       kThinningPumpInterval);
-  ThinButton(canvas_, state_.points, [&] {
-    progress.CountPump();
-    pump();
-  });
+  try {
+    ThinButton(canvas_, state_.points, [&] {
+      progress.CountPump();
+      pump();
+    });
+  } catch (const ThinningAbandoned&) {
+    thinning_ = false;  // the main window is gone: nothing to show
+    return;
+  }
   thinning_ = false;
   caption.Restore();
   // The arrow until the next mouse move, when the control under the cursor sets its own.

@@ -5,7 +5,8 @@
 #     one); after the thinning the status counts the thinned picture;
 #   - during a run the picture buttons are disabled, and a click on "画像を読み込む" or "细化"
 #     (as the keyboard would reach them) opens no file dialog and starts no thinning; the
-#     stop key still stops the run.
+#     stop key still stops the run;
+#   - closing the main window during a long 细化 ends the program within seconds.
 source "$(dirname "$0")/e2e_common.sh"
 ILLUSTRATION=$(control_id kIllustration) THIN_BUTTON=$(control_id kThinButton)
 CONNECT_BOX=$(control_id kConnectOffsetBox)
@@ -13,10 +14,7 @@ note_text() { probe text "$MAIN" $ILLUSTRATION; }
 
 photo=$WORK/photo.png
 convert -size 1600x1200 -seed 7 plasma:fractal -blur 0x2 "$photo" || fail "no test picture"
-loaded=$(picture_points "$photo")
-start_quenlo "$(windows_path "$photo")"
-probe wait "快捷键【F5】" 10 >/dev/null || fail "no F5 in the caption"
-wait_for 60 log_has "该图有${loaded}个黑点" || fail "the picture did not load"
+start_with_picture "$photo"
 wait_for 60 eval 'note_text | grep -q "^预计用时 约[0-9]"' || fail "no estimate: '$(note_text)'"
 
 note "F5 during 细化"
@@ -36,9 +34,9 @@ done
 [ -z "$zero_estimate" ] || fail "estimate during the thinning: '$zero_estimate'"
 wait_for 10 log_has "该图有" || fail "no status after the thinning"
 log_has "共画点数" && fail "a run was drawn after the thinning"
-count=$(probe text "$MAIN" $LOG_BOX | sed -n 's/^该图有\([0-9]*\)个黑点$/\1/p')
-note "thinned: $count points"
-[ "${count:-0}" -gt 0 ] || fail "the thinned picture has no points"
+thinned=$(probe text "$MAIN" $LOG_BOX | sed -n 's/^该图有\([0-9]*\)个黑点$/\1/p')
+note "thinned: $thinned points"
+[ "${thinned:-0}" -gt 0 ] || fail "the thinned picture has no points"
 
 note "picture operations during a run"
 probe set-text "$MAIN" $CONNECT_BOX 1 || fail "connect box not set"
@@ -61,9 +59,17 @@ close_sketchpad
 for id in $LOAD_BUTTON $THIN_BUTTON; do
   probe controls "$MAIN" | grep -q "^$id	.*	enabled	" || fail "button $id stays disabled after the run"
 done
-[ "$(presses)" = "$(releases)" ] || fail "$(presses) presses, $(releases) releases"
+presses_paired "run"
+close_quenlo
 
-probe close "$MAIN" 5 >/dev/null
-wait_exit "$QUENLO_PID" 30
-[ "$EXIT_CODE" = 0 ] || fail "Quenlo.exe ended with $EXIT_CODE"
+note "closing the main window during a long 细化"
+large=$WORK/large.png
+convert -size 3200x2400 -seed 7 plasma:fractal -blur 0x2 "$large" || fail "no large picture"
+start_with_picture "$large"
+probe click "$MAIN" $THIN_BUTTON || fail "no thinning button"
+probe wait "细化中" 30 >/dev/null || fail "no thinning in the caption"
+probe close "细化中" 5 >/dev/null || fail "main window not found"
+wait_exit "$QUENLO_PID" 5
+[ "$EXIT_CODE" = 0 ] ||
+  fail "Quenlo.exe did not end within 5 s of closing during the thinning ($EXIT_CODE)"
 echo "PASS"

@@ -154,6 +154,29 @@ presses() { grep -c '^down ' "$SKETCH_LOG"; }
 releases() { grep -c '^up ' "$SKETCH_LOG"; }
 stray_releases() { grep -c '^stray-up ' "$SKETCH_LOG"; }
 
+# presses_paired LABEL: every press the practice canvas logged was released once, and no
+# release came without a press.
+presses_paired() {
+  [ "$(presses)" = "$(releases)" ] || fail "$1: $(presses) presses, $(releases) releases"
+  [ "$(stray_releases)" = 0 ] || fail "$1: $(stray_releases) releases without a press"
+}
+
+# close_quenlo: closes the main window; the program must end with exit code 0.
+close_quenlo() {
+  probe close "$MAIN" 5 >/dev/null || fail "main window not found"
+  wait_exit "$QUENLO_PID" 30
+  [ "$EXIT_CODE" = 0 ] || fail "Quenlo.exe ended with $EXIT_CODE"
+}
+
+# start_with_picture PICTURE: Quenlo.exe with PICTURE on its command line, once the status
+# counts its points (quenlo-cli's count, also left in $count).
+start_with_picture() {
+  count=$(picture_points "$1")
+  start_quenlo "$(windows_path "$1")"
+  probe wait "快捷键【F5】" 10 >/dev/null || fail "no F5 in the caption"
+  wait_for 120 log_has "该图有${count}个黑点" || fail "$1 did not load"
+}
+
 # draw_once LABEL NAME [W H]: a whole run of the main window's picture into a fresh practice
 # canvas of W x H pixels (default 300 x 300), from a start point inside it; the drawing must be
 # exactly the picture's points ($WORK/points.txt from picture_points, COUNT of them): every
@@ -175,8 +198,7 @@ draw_once() {
   close_sketchpad
   cp "$SKETCH_LOG" "$WORK/sketchpad-$2.log"
   cp "$SKETCH_BMP" "$WORK/drawing-$2.bmp"
-  [ "$(presses)" = "$(releases)" ] || fail "$1: $(presses) presses, $(releases) releases"
-  [ "$(stray_releases)" = 0 ] || fail "$1: $(stray_releases) releases without a press"
+  presses_paired "$1"
   [ "$(presses)" -gt 0 ] || fail "$1: nothing was pressed"
   "$PYTHON" "$TESTS_DIR/compare_drawing.py" "$SKETCH_BMP" "$WORK/points.txt" \
     $((start_x - area_x)) $((start_y - area_y)) || fail "$1: the drawing differs from the picture"
