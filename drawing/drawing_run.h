@@ -31,8 +31,8 @@
 //
 // The run keeps references to the desktop, the state and the point list; all must outlive it.
 // OnHotkeyPress never throws: a run that cannot get the memory for its plan still ends with its
-// end texts (stroke_planner.h falls back to the plain engine), and one that fails otherwise
-// ends with the flag cleared and the left button up.
+// end texts (stroke_planner.h: the plain engine for a short list, else it ends at once), and
+// one that fails otherwise ends with the flag cleared and the left button up.
 #pragma once
 
 #include <cstddef>

@@ -40,7 +40,7 @@ wait_for 5 log_has "共画点数" || fail "the run did not end within 5 s of the
 log_has "你已停止作画" || fail "no stop text"
 wait_for 5 eval '[ "$(probe wait "Quenlo - " 1)" = "$caption" ]' ||
   fail "caption after the stop: '$(probe wait "Quenlo - " 1)'"
-[ "$(presses)" = "$(releases)" ] || fail "stop: $(presses) presses, $(releases) releases"
+presses_paired "stop"
 
 new_run_started() { log_has "1:(" && ! log_has "共画点数"; }
 presses_before=$(presses)
@@ -53,6 +53,5 @@ wait_exit "$QUENLO_PID" 10
 [ "$EXIT_CODE" = 0 ] || fail "Quenlo.exe did not end within 10 s of closing during a pause ($EXIT_CODE)"
 release_pointer
 close_sketchpad
-[ "$(presses)" = "$(releases)" ] || fail "$(presses) presses, $(releases) releases"
-[ "$(stray_releases)" = 0 ] || fail "$(stray_releases) releases without a press"
+presses_paired "closing"
 echo "PASS"

@@ -25,11 +25,9 @@ run_at 25
 grep -q '^stall 500' "$SKETCH_LOG" || fail "the practice canvas did not stall"
 run_at 380
 close_sketchpad
-[ "$(presses)" = "$(releases)" ] || fail "$(presses) presses, $(releases) releases"
+presses_paired "two runs"
 "$PYTHON" "$TESTS_DIR/compare_drawing.py" "$SKETCH_BMP" "$WORK/points.txt" 380 30 350 ||
   fail "the run after the stall differs from the picture"
 
-probe close "$MAIN" 5 >/dev/null
-wait_exit "$QUENLO_PID" 30
-[ "$EXIT_CODE" = 0 ] || fail "Quenlo.exe ended with $EXIT_CODE"
+close_quenlo
 echo "PASS"

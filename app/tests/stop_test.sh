@@ -51,8 +51,7 @@ close_sketchpad
 note "delay 1: $(presses) presses of $strokes, totals $drawn"
 [ "$(presses)" -gt 0 ] || fail "nothing was pressed"
 [ "$(presses)" -lt "$strokes" ] || fail "the run was not cut short: $(presses) presses"
-[ "$(presses)" = "$(releases)" ] || fail "$(presses) presses, $(releases) releases"
-[ "$(stray_releases)" = 0 ] || fail "delay 1: $(stray_releases) releases without a press"
+presses_paired "delay 1"
 
 note "stop at delay 5000000"
 probe set-text "$MAIN" $DELAY_BOX 5000000 || fail "delay box not set"
@@ -64,8 +63,7 @@ wait_for 30 log_has "共画点数" || fail "the run did not end after its pause"
 log_has "你已停止作画" || fail "no stop text"
 release_pointer
 close_sketchpad
-[ "$(presses)" = "$(releases)" ] || fail "long delay: $(presses) presses, $(releases) releases"
-[ "$(stray_releases)" = 0 ] || fail "long delay: $(stray_releases) releases without a press"
+presses_paired "long delay"
 
 note "the hotkey held down through its auto-repeats"
 probe set-text "$MAIN" $DELAY_BOX 1 || fail "delay box not set"
@@ -92,6 +90,5 @@ wait_exit "$QUENLO_PID" 30
 [ "$EXIT_CODE" = 0 ] || fail "Quenlo.exe ended with $EXIT_CODE after closing during a run"
 release_pointer
 close_sketchpad
-[ "$(presses)" = "$(releases)" ] || fail "closing: $(presses) presses, $(releases) releases"
-[ "$(stray_releases)" = 0 ] || fail "closing: $(stray_releases) releases without a press"
+presses_paired "closing"
 echo "PASS"

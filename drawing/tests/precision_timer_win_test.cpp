@@ -58,6 +58,14 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
   return (to.QuadPart - from.QuadPart) * 1000.0 / frequency.QuadPart;
 }
 
+// Posts `message` with `wParam` to `window` from another thread after `milliseconds`.
+std::thread PostLater(HWND window, UINT message, WPARAM wParam, DWORD milliseconds) {
+  return std::thread([=] {
+    Sleep(milliseconds);
+    PostMessageW(window, message, wParam, 0);
+  });
+}
+
 double TimedWait(PrecisionTimer& timer, std::int64_t microseconds) {
   LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
@@ -115,11 +123,7 @@ TEST(PrecisionTimerTest, QuitPostedDuringAPauseEndsItAndStaysInTheQueue) {
   // The main window was closed: the program ends now, not after a pause of half an hour.
   PrecisionTimer timer;
   RecordingWindow window;
-  const HWND handle = window.Handle();
-  std::thread poster([handle] {
-    Sleep(50);
-    PostMessageW(handle, kQuitMessage, 7, 0);
-  });
+  std::thread poster = PostLater(window.Handle(), kQuitMessage, 7, 50);
   const double elapsed = TimedWait(timer, 30000000);
   poster.join();
   EXPECT_LT(elapsed, 5000.0);
@@ -137,11 +141,7 @@ TEST(PrecisionTimerTest, APauseEndsRightAfterTheEventThatStopsIt) {
   // A stop handled inside a pause of half an hour ends it; the next pause is whole again.
   PrecisionTimer timer;
   RecordingWindow window;
-  const HWND handle = window.Handle();
-  std::thread poster([handle] {
-    Sleep(50);
-    PostMessageW(handle, kRecordMessage, 1, 0);
-  });
+  std::thread poster = PostLater(window.Handle(), kRecordMessage, 1, 50);
   LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
   timer.Wait(30000000, [] { return RecordingWindow::Records().empty(); });
