@@ -160,6 +160,8 @@ void App::StartDrawingRun() {
   MainWindow* window = mainWindow_.get();
   desktop_ = std::make_unique<WindowsDesktop>(
       *delayTimer_, [window] { return window->Control(kLogBox); }, switches_.pacing);
+  // A stop or the main window's closing ends the pause in progress at once.
+  desktop_->SetPauseCondition([this] { return drawing_.isDrawing != 0; });
   Desktop* desktop = desktop_.get();
   if (!switches_.runFiguresPath.empty()) {
     timedDesktop_ = std::make_unique<TimedDesktop>(*desktop_);
@@ -186,7 +188,7 @@ void App::LoadPreviewAndDropTarget() {
   pictureInput_->RegisterMainDropTarget(window);
   PictureInput* input = pictureInput_.get();
   MainWindow* main = mainWindow_.get();
-  input->SetBusyCheck([main] { return main->PictureOperationInProgress(); });
+  input->SetBusyCheck([main] { return main->PictureOperationsRefused(); });
   main->SetCanvasObserver([input](const Canvas& canvas) { input->MirrorCanvas(canvas); });
   main->AttachPictureInput(input);
 }

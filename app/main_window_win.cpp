@@ -25,6 +25,11 @@ constexpr wchar_t kPaintFailureText[] =
 // How often a thinning lets the window system's messages through.
 constexpr std::chrono::milliseconds kThinningPumpInterval(10);
 
+// Thrown from a thinning's pump once the program is ending, to leave the thinning at once: its
+// result would go nowhere, and the process must not outlive its window by the rest of it.
+// Nothing in the pipeline catches it (it catches std::bad_alloc alone); OnThinClicked does.
+struct ThinningAbandoned {};
+
 std::wstring WindowTextOf(HWND window) {
   const int length = window ? GetWindowTextLengthW(window) : 0;
   std::wstring text(length > 0 ? length + 1 : 0, L'\0');
@@ -116,7 +121,16 @@ void MainWindow::RefreshStatus() {
   }
   canvasBox_.Show(canvas_.Picture());
   if (canvasObserver_) canvasObserver_(canvas_);
-  if (runFeedback_) runFeedback_->ScheduleEstimate();
+  if (runFeedback_) runFeedback_->PictureChanged();
+  // A list longer than a run can plan is kept but cannot be drawn: said once per such list,
+  // as a picture over the pixel limit is.
+  const std::size_t count = state_.points.size();
+  if (count > kMaxPlannedPoints && count != tooManyPointsShown_) {
+    tooManyPointsShown_ = count;
+    const std::string text = TooManyPointsText(count);
+    MessageBoxW(window_, WideFromUtf8(text.substr(text.find_first_not_of("\r\n"))).c_str(),
+                kMessageBoxCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+  }
 }
 
 void MainWindow::ReportLoadFailure(const std::string& message) {
@@ -136,22 +150,23 @@ void MainWindow::ShowFirstPicture() {
 }
 
 void MainWindow::OnBlackWhiteClicked() {
-  if (thinning_) return;
+  if (PictureOperationsRefused()) return;
   BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kThresholdBox), ReadNumber(kStrengthBox),
                       &conversion_);
   RefreshStatus();
 }
 
 void MainWindow::OnInvertClicked() {
-  if (thinning_) return;
+  if (PictureOperationsRefused()) return;
   InvertButton(canvas_, state_.points, ReadNumber(kStrengthBox));
   RefreshStatus();
 }
 
 void MainWindow::OnThinClicked() {
   // Thinning lets messages through while it works; a click that arrives then would start a
-  // thinning nested inside this one, on the picture this one is rewriting.
-  if (thinning_) return;
+  // thinning nested inside this one, on the picture this one is rewriting; one that arrives
+  // inside a drawing run's pause would rewrite the picture that the run is drawing.
+  if (PictureOperationsRefused()) return;
   thinning_ = true;
   SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   // A round trip to the window system after every row and column would cost far more than
@@ -162,13 +177,18 @@ void MainWindow::OnThinClicked() {
       [&] {
         caption.Show(window_, WideFromUtf8(ThinningProgressCaptionPrefix(
                                   progress.Cycle(), progress.PercentOfCycle())));
-        PumpPendingMessages();
+        if (PumpPendingMessages() || !window_) throw ThinningAbandoned();
       },
       kThinningPumpInterval);
-  ThinButton(canvas_, state_.points, [&] {
-    progress.CountPump();
-    pump();
-  });
+  try {
+    ThinButton(canvas_, state_.points, [&] {
+      progress.CountPump();
+      pump();
+    });
+  } catch (const ThinningAbandoned&) {
+    thinning_ = false;  // the main window is gone: nothing to show
+    return;
+  }
   thinning_ = false;
   caption.Restore();
   // The arrow until the next mouse move, when the control under the cursor sets its own.
@@ -177,6 +197,7 @@ void MainWindow::OnThinClicked() {
 }
 
 void MainWindow::OnOpenPaintClicked() {
+  if (PictureOperationsRefused()) return;
   wchar_t commandLine[] = L"mspaint.exe";  // CreateProcessW may write into it
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
@@ -196,6 +217,7 @@ void MainWindow::OnOpenPaintClicked() {
 }
 
 void MainWindow::OnLoadClicked() {
+  if (PictureOperationsRefused()) return;
   if (pictureInput_) pictureInput_->OnLoadClicked(window_);
 }
 
@@ -212,7 +234,8 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       CreateControls();
       return 0;
     case WM_DROPFILES:
-      // Files dropped on the window or any of its controls.
+      // Files dropped on the window or any of its controls (refused by PictureInput while a
+      // picture operation or a run is in progress).
       if (pictureInput_) {
         pictureInput_->OnFilesDropped(reinterpret_cast<HDROP>(wParam));
       } else {
@@ -281,12 +304,8 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       DestroyWindow(window);
       return 0;
     case WM_ENDSESSION:
-      // The process may end as soon as this returns: stop a run and let the button go now.
-      if (wParam) {
-        const bool drawing = drawingRun_ && drawingRun_->RunInProgress();
-        OnClosing();
-        if (drawing) mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-      }
+      // The process may end as soon as this returns: the stop lets the button go now.
+      if (wParam) OnClosing();
       return 0;
     case WM_DESTROY:
       OnClosing();
@@ -318,9 +337,26 @@ void MainWindow::OnDrawingHotkey(WPARAM id) {
   SetTimer(window_, kHotkeyReleaseTimer, kHotkeyPollMilliseconds, nullptr);
   if (!drawingRun_) return;
   const bool starting = !drawingRun_->RunInProgress();
+  if (starting && thinning_) {
+    // The thinning emptied the point list and is rebuilding it: refused, and said so until
+    // its end rewrites the status.
+    if (const HWND log = Control(kLogBox)) {
+      SetWindowTextW(log, WideFromUtf8(BusyRefusalText(state_.hotkeyName)).c_str());
+    }
+    return;
+  }
+  if (starting) EnablePictureButtons(false);
   if (starting && runFeedback_) runFeedback_->BeforeRun();
   drawingRun_->OnHotkeyPress(readSettings, pressedAt);
   if (starting && runFeedback_) runFeedback_->AfterRun();
+  if (starting) EnablePictureButtons(true);
+}
+
+void MainWindow::EnablePictureButtons(bool enabled) {
+  for (const int id :
+       {kOpenPaintButton, kLoadButton, kBlackWhiteButton, kInvertButton, kThinButton}) {
+    if (const HWND button = Control(id)) EnableWindow(button, enabled ? TRUE : FALSE);
+  }
 }
 
 void MainWindow::OnClosing() {
@@ -339,7 +375,7 @@ void MainWindow::OnCommand(int id, int notification) {
        (id == kConnectOffsetBox || id == kNearestOffsetBox || id == kDelayBox)) ||
       (notification == CBN_SELCHANGE && id == kOrderList) ||
       (notification == BN_CLICKED && id == kStraightLinesBox);
-  if (drawingSetting && runFeedback_) runFeedback_->ScheduleEstimate();
+  if (drawingSetting && runFeedback_) runFeedback_->SettingChanged();
   if (notification != BN_CLICKED) return;
   switch (id) {
     case kOpenPaintButton:

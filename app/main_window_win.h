@@ -124,14 +124,22 @@ class MainWindow : public PictureLoadingHost {
   std::int32_t DotRemovalStrength() override { return ReadNumber(kStrengthBox); }
   DrawingSize ChosenDrawingSize() override { return drawingSize_; }
   void SetChosenDrawingSize(const DrawingSize& size) override { drawingSize_ = size; }
-  // Writes the status text into the log box, shows the canvas, tells the canvas observer.
+  // Writes the status text into the log box, shows the canvas, tells the canvas observer; a
+  // point list longer than a run can plan gets a message box (TooManyPointsText).
   void RefreshStatus() override;
   // A message box owned by the window, task-modal, with a warning icon.
   void ReportLoadFailure(const std::string& message) override;
 
   // True while a thinning runs (its pump lets other events in): picture operations that
-  // arrive meanwhile are ignored.
+  // arrive meanwhile are ignored, and the hotkey starts no run on the half-made point list
+  // (the log box says why).
   bool PictureOperationInProgress() const { return thinning_; }
+  // True while a drawing run is in progress (its pauses let other events in, with the left
+  // button held in another program): the picture buttons are disabled and the picture
+  // operations, drops and the preview's drawing size are refused; the stop keys still work.
+  bool RunInProgress() const { return drawingRun_ && drawingRun_->RunInProgress(); }
+  // Either of the two: no picture operation may start now.
+  bool PictureOperationsRefused() const { return PictureOperationInProgress() || RunInProgress(); }
 
   // Start-up's first picture on the canvas (the threshold comes from 编辑框5), at the chosen
   // drawing size.
@@ -161,6 +169,8 @@ class MainWindow : public PictureLoadingHost {
   void OnCommand(int id, int notification);
   void OnClosing();
   void OnDrawingHotkey(WPARAM id);
+  // The buttons that start picture operations (and the paint program), enabled or not.
+  void EnablePictureButtons(bool enabled);
 
   AppState& state_;
   HWND window_ = nullptr;
@@ -183,6 +193,7 @@ class MainWindow : public PictureLoadingHost {
   std::function<void()> closingObserver_;
   DrawingSize drawingSize_;
   bool thinning_ = false;
+  std::size_t tooManyPointsShown_ = 0;  // the last list size said to be too long to draw
 };
 
 }  // namespace quenlo

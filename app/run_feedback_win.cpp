@@ -28,12 +28,21 @@ RunFeedback::~RunFeedback() {
   if (const HWND window = window_.Handle()) {
     KillTimer(window, kEstimateTimer);
     KillTimer(window, kProgressTimer);
+    KillTimer(window, kCountTimer);
     if (stopKeyRegistered_) UnregisterHotKey(window, kStopKeyId);
   }
 }
 
-void RunFeedback::ScheduleEstimate() {
+void RunFeedback::PictureChanged() {
   planned_.valid = false;
+  countJob_.Abandon();
+  // No keystrokes to wait out: the count starts now (on its own thread), so that the note is
+  // never blank or stale, at start-up neither.
+  if (const HWND window = window_.Handle()) KillTimer(window, kEstimateTimer);
+  ShowEstimate();
+}
+
+void RunFeedback::SettingChanged() {
   if (const HWND window = window_.Handle())
     SetTimer(window, kEstimateTimer, kEstimateDelayMs, nullptr);
 }
@@ -44,6 +53,14 @@ bool RunFeedback::OnTimer(UINT_PTR id) {
     ShowEstimate();
     return true;
   }
+  if (id == kCountTimer) {
+    if (!countJob_.Done()) return true;
+    KillTimer(window_.Handle(), kCountTimer);
+    const PlanSettings settings = countJob_.Settings();
+    if (const auto count = countJob_.Take()) planned_ = {true, settings, *count};
+    ShowEstimate();
+    return true;
+  }
   if (id == kProgressTimer) {
     ShowProgress();
     return true;
@@ -51,19 +68,32 @@ bool RunFeedback::OnTimer(UINT_PTR id) {
   return false;
 }
 
-MoveCount RunFeedback::PlannedMoves() {
+PlanSettings RunFeedback::CurrentPlanSettings() const {
   const DrawSettings settings = window_.ReadDrawSettings();
-  const DrawSettings& kept = planned_.settings;
-  if (planned_.valid && kept.connectText == settings.connectText &&
-      kept.orderIndex == settings.orderIndex && kept.nearestText == settings.nearestText &&
-      kept.straightLines == settings.straightLines) {
-    return planned_.count;
+  return PlanSettings{ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
+                      ReadWholeNumberLeniently(settings.nearestText),
+                      settings.straightLines ? 1 : 0};
+}
+
+std::optional<MoveCount> RunFeedback::KeptCount(const PlanSettings& settings) const {
+  if (planned_.valid && planned_.settings == settings) return planned_.count;
+  return std::nullopt;
+}
+
+MoveCount RunFeedback::CountForRun() {
+  const PlanSettings settings = CurrentPlanSettings();
+  if (const auto kept = KeptCount(settings)) return *kept;
+  countJob_.Abandon();
+  if (const HWND window = window_.Handle()) KillTimer(window, kCountTimer);
+  if (points_.size() <= kCountAtStartPoints) {
+    const MoveCount count = CountMoves(points_, settings.connectOffset, settings.order,
+                                       settings.nearestOffset, settings.straightLines);
+    planned_ = {true, settings, count};
+    return count;
   }
-  const MoveCount count =
-      CountMoves(points_, ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
-                 ReadWholeNumberLeniently(settings.nearestText), settings.straightLines ? 1 : 0);
-  planned_ = {true, settings, count};
-  return count;
+  MoveCount bound;
+  bound.pointMoves = static_cast<std::int64_t>(points_.size());
+  return bound;
 }
 
 std::int32_t RunFeedback::Delay() const {
@@ -83,23 +113,43 @@ double RunFeedback::CostPerMove(std::int32_t delay, bool mayMeasure) {
   QueryPerformanceCounter(&start);
   int pauses = 0;
   double elapsed = 0;
+  // A long pause is sampled as a short one and scaled: the window must not wait for it.
+  const std::int32_t sampled = MoveCostMeter::SampledDelay(delay);
   do {
-    timer.Wait(delay);
+    timer.Wait(sampled);
     ++pauses;
     elapsed = MicrosecondsSince(start, frequency);
   } while (pauses < kSamplePauses && elapsed < kSampleLimitUs);
   if (runsStarted_ != runsBefore) return meter_.MicrosecondsPerMove(delay).value_or(unmeasured);
-  meter_.RecordSample(delay, pauses, elapsed);
+  meter_.RecordSample(delay, sampled, pauses, elapsed);
   return *meter_.MicrosecondsPerMove(delay);
 }
 
 void RunFeedback::ShowEstimate() {
   if (running_ || estimating_) {
-    if (estimating_) ScheduleEstimate();  // a change made while the sample was paused
+    if (estimating_) SettingChanged();  // a change made while the sample was paused
+    return;
+  }
+  // A thinning empties the point list before it rebuilds it: the estimate shown stays until
+  // its end, which asks for a new one.
+  if (window_.PictureOperationInProgress()) return;
+  if (points_.size() > kMaxPlannedPoints) {
+    window_.SetIllustrationNote(WideFromUtf8(TooManyPointsNote()));
+    return;
+  }
+  const PlanSettings settings = CurrentPlanSettings();
+  const auto count = KeptCount(settings);
+  if (!count) {
+    // Counted on the job's thread; its timer comes back here with the count.
+    if (!(countJob_.Busy() && countJob_.Settings() == settings)) {
+      countJob_.Start(points_, settings);
+      SetTimer(window_.Handle(), kCountTimer, kCountPollMs, nullptr);
+      window_.SetIllustrationNote(WideFromUtf8(EstimatePendingNote()));
+    }
     return;
   }
   estimating_ = true;
-  const std::int64_t moves = PlannedMoves().Total();
+  const std::int64_t moves = count->Total();
   const double cost = CostPerMove(Delay(), true);
   estimating_ = false;
   window_.SetIllustrationNote(WideFromUtf8(EstimateText(EstimateMilliseconds(moves, cost))));
@@ -109,11 +159,16 @@ void RunFeedback::BeforeRun() {
   const HWND window = window_.Handle();
   if (!window) return;
   ++runsStarted_;
-  running_ = true;
   KillTimer(window, kEstimateTimer);
-  totalMoves_ = PlannedMoves().Total();
+  // Counting the plan may run out of memory and throw: the run is marked only once it has
+  // its total, so that a failed start leaves no run behind that never ends.
+  const MoveCount planned = CountForRun();
+  totalMoves_ = planned.Total();
+  totalPauses_ = planned.pointMoves;
   costAtStart_ = CostPerMove(Delay(), false);
+  running_ = true;
   movesAtStart_ = desktop_.CursorMoves();
+  desktop_.MarkPauses();
   startTicks_ = GetTickCount();
   stopKeyRegistered_ = RegisterHotKey(window, kStopKeyId, 0, VK_ESCAPE) != 0;
   SetTimer(window, kProgressTimer, kProgressIntervalMs, nullptr);
@@ -132,15 +187,22 @@ void RunFeedback::AfterRun() {
   if (stopKeyRegistered_) UnregisterHotKey(window, kStopKeyId);
   stopKeyRegistered_ = false;
   progress_.Restore();
-  ScheduleEstimate();
+  SettingChanged();  // the run measured the cost of a move; the plan is the same
 }
 
 void RunFeedback::ShowProgress() {
   const HWND window = window_.Handle();
   if (!running_ || !window) return;
   const std::int64_t done = desktop_.CursorMoves() - movesAtStart_;
-  const std::int64_t elapsed = static_cast<std::int64_t>(GetTickCount() - startTicks_);
-  const std::int64_t remaining = RemainingMilliseconds(done, totalMoves_, elapsed, costAtStart_);
+  // The time left from the pauses' starts, so that a pause of minutes in progress does not
+  // look like a run that slows down.
+  const auto sinceStart = [this](DWORD ticks) {
+    return static_cast<std::int64_t>(static_cast<std::int32_t>(ticks - startTicks_));
+  };
+  const std::int64_t remaining = RemainingMilliseconds(
+      desktop_.PausesBegun(), totalPauses_, sinceStart(desktop_.FirstPauseBeganAt()),
+      sinceStart(desktop_.LastPauseBeganAt()),
+      static_cast<std::int64_t>(GetTickCount() - desktop_.LastPauseBeganAt()), costAtStart_);
   const std::string prefix = ProgressCaptionPrefix(done, totalMoves_, remaining);
   progress_.Show(window, WideFromUtf8(prefix));
 }

@@ -2,10 +2,15 @@
 //
 // Before a run: the estimated drawing time at the current settings, as a note at the foot of
 // the decorative picture. It is the plan's move count (the point list planned with the main
-// window's drawing settings) times the measured cost of one move at the current delay: the
-// cost measured over the last run at that delay or, before any, over a short sample of pauses
-// on a timer of its own (never the run's, whose pause must not be entered twice). It is
-// worked out a moment after the picture or a drawing setting changes, not at every keystroke.
+// window's drawing settings, on a thread of its own: MoveCountJob, abandoned when the picture
+// changes or a run starts, so that the window never waits for a large plan; a list longer than
+// a run can plan gets a note saying so instead) times the measured cost of one move at the current
+// delay: the cost measured over the last run at that delay or, before any, over a short sample of
+// pauses on a timer of its own (never the run's, whose pause must not be entered twice), each at
+// most MoveCostMeter::kLongestSampledPause long and scaled to the delay. It is
+// worked out at once when the picture changes (the note reads "计算中…" until the count is
+// there), a moment after a drawing setting changes (not at every keystroke), and a change of
+// the delay alone keeps the plan's count.
 //
 // During a run: "37% 剩余约42秒 - " before the main window's caption, four times a second, and
 // Esc registered as a second hotkey that stops the run as the drawing hotkey does. Both end
@@ -13,14 +18,16 @@
 // other programs again. The run's moves and time then measure the cost of a move.
 //
 // The main window calls BeforeRun and AfterRun around the press that starts a run, hands on
-// its WM_TIMER messages and tells ScheduleEstimate of changes. The window, the desktop, the
-// state and the point list must outlive this object; its destructor stops its timers and
-// releases Esc.
+// its WM_TIMER messages and tells PictureChanged and SettingChanged of changes. The window, the
+// desktop, the state and the point list must outlive this object; its destructor stops its timers
+// and releases Esc.
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/caption_prefix_win.h"
@@ -28,6 +35,7 @@
 #include "drawing/draw_estimate.h"
 #include "drawing/drawing_run.h"
 #include "drawing/mouse_driver.h"
+#include "drawing/move_count_job.h"
 #include "imaging/picture.h"
 
 namespace quenlo {
@@ -42,6 +50,10 @@ class RunFeedback {
   static constexpr UINT_PTR kProgressTimer = 0x5155;
   static constexpr UINT kEstimateDelayMs = 300;
   static constexpr UINT kProgressIntervalMs = 250;
+  static constexpr UINT_PTR kCountTimer = 0x5156;  // polls the count job
+  static constexpr UINT kCountPollMs = 50;
+  // A list this short is counted on the window's thread at a run's start (a few milliseconds).
+  static constexpr std::size_t kCountAtStartPoints = 100000;
 
   RunFeedback(MainWindow& window, WindowsDesktop& desktop, const DrawingState& state,
               const PointList& points);
@@ -49,17 +61,23 @@ class RunFeedback {
   RunFeedback(const RunFeedback&) = delete;
   RunFeedback& operator=(const RunFeedback&) = delete;
 
-  // The picture or a drawing setting changed: a new estimate shortly.
-  void ScheduleEstimate();
+  // A new estimate shortly: the picture changed (planned again), or a drawing setting (planned
+  // again only when a setting of the plan differs from the last count's: not for the delay).
+  void PictureChanged();
+  void SettingChanged();
   // The main window's WM_TIMER; false for timers that are not ours.
   bool OnTimer(UINT_PTR id);
   void BeforeRun();
   void AfterRun();
 
  private:
-  // The plan's move count with the main window's settings; planning a large picture takes a
-  // while, so the count of the last estimate is kept until the picture or a setting changes.
-  MoveCount PlannedMoves();
+  // The plan's settings as the main window's boxes hold them now.
+  PlanSettings CurrentPlanSettings() const;
+  // The count kept for `settings`, if any (kept until the picture or a plan setting changes).
+  std::optional<MoveCount> KeptCount(const PlanSettings& settings) const;
+  // The run's total at its start: the kept count, a count made now for a short list, else the
+  // list's size (no move more than that) while the count job is abandoned.
+  MoveCount CountForRun();
   std::int32_t Delay() const;
   double CostPerMove(std::int32_t delay, bool mayMeasure);
   void ShowEstimate();
@@ -75,15 +93,17 @@ class RunFeedback {
   int runsStarted_ = 0;
   CaptionPrefix progress_;
   std::int64_t totalMoves_ = 0;
+  std::int64_t totalPauses_ = 0;
   std::int64_t movesAtStart_ = 0;
   DWORD startTicks_ = 0;
   double costAtStart_ = 0;
   bool stopKeyRegistered_ = false;
   struct PlannedCount {
     bool valid = false;
-    DrawSettings settings;
+    PlanSettings settings;
     MoveCount count;
   } planned_;
+  MoveCountJob countJob_;
 };
 
 }  // namespace quenlo

@@ -15,6 +15,10 @@ std::string StatusText(std::size_t pointCount, const std::string& hotkeyName);
 // The main window's caption with the registered hotkey: caption + " - 快捷键【" + hotkey + "】".
 std::string CaptionWithHotkey(const std::string& caption, const std::string& hotkeyName);
 
+// The log box's text when the hotkey is pressed while a picture operation (细化) is still
+// rebuilding the point list: no run starts, and the text says why and what to do.
+std::string BusyRefusalText(const std::string& hotkeyName);
+
 // Put before the caption while a thinning works: "细化中 第" cycle "轮 " percent "% - ".
 std::string ThinningProgressCaptionPrefix(int cycle, int percent);
 

@@ -35,12 +35,11 @@ namespace {
 // them, and a loaded machine then merges the next move with it now and then.
 //
 // A window that takes no repaint (the cursor is outside its client area, or it did not repaint
-// within the bound kUnrepaintedHandOvers times in a row) is paced by two round trips instead,
-// the best that messages alone can do. The program's own windows are not waited for (a message
-// sent to them would be handled at once, proving nothing), and a thread that does not answer
-// within kHandOverLimit (hung, or busy for a long time) is given up on, so a run never stalls
-// on it.
-constexpr int kUnrepaintedHandOvers = 3;
+// within the bound several times in a row: RepaintFallback, which asks it again after a short
+// interval) is paced by two round trips instead, the best that messages alone can do. The
+// program's own windows are not waited for (a message sent to them would be handled at once,
+// proving nothing), and a thread that does not answer within kHandOverLimit (hung, or busy for
+// a long time) is given up on, so a run never stalls on it.
 constexpr UINT kHandOverLimit = 100;  // milliseconds, for all round trips of one input
 
 bool LetsInputThrough(HWND window) {
@@ -48,12 +47,13 @@ bool LetsInputThrough(HWND window) {
   return (style & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT);
 }
 
-// EnumThreadWindows callback: collects the visible windows with their extended styles.
+constexpr LONG_PTR kInputThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+// How often a run looks for windows of its own that appeared since the last look.
+constexpr DWORD kCoverIntervalMs = 10;
+
+// EnumThreadWindows callback: collects the visible windows.
 BOOL CALLBACK CollectVisibleWindow(HWND window, LPARAM list) {
-  if (IsWindowVisible(window)) {
-    reinterpret_cast<std::vector<std::pair<HWND, LONG_PTR>>*>(list)->emplace_back(
-        window, GetWindowLongPtrW(window, GWL_EXSTYLE));
-  }
+  if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
   return TRUE;
 }
 
@@ -136,27 +136,31 @@ void WindowsDesktop::HandOver() {
   // window after it) is over.
   if (!RoundTrip(target, start)) return;
   RECT pixel;
-  if (target == withoutRepaint_ || !PixelUnderCursor(target, pixel) ||
+  const auto targetId = reinterpret_cast<std::uintptr_t>(target);
+  if (!repaintFallback_.AskRepaint(targetId, GetTickCount()) || !PixelUnderCursor(target, pixel) ||
       !RedrawWindow(target, &pixel, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN)) {
     RoundTrip(target, start);
     return;
   }
   while (GetUpdateRect(target, nullptr, FALSE)) {
     if (!RoundTrip(target, start)) {
-      // Not repainted within the bound: a window that does so again and again never repaints
-      // when asked (or cannot), and is paced by round trips alone from then on.
-      if (++unrepaintedHandOvers_ >= kUnrepaintedHandOvers) withoutRepaint_ = target;
+      // Not repainted within the bound: a window that does so again and again does not repaint
+      // when asked (or cannot), and is paced by round trips alone for a while.
+      repaintFallback_.NotRepainted(targetId, GetTickCount());
       return;
     }
   }
-  unrepaintedHandOvers_ = 0;
+  repaintFallback_.Repainted(targetId);
 }
 
 void WindowsDesktop::LetInputThroughOwnWindows(bool through) {
   if (!through) {
+    inputThrough_ = false;
     for (const auto& [window, style] : ownWindowStyles_) {
       if (!IsWindow(window)) continue;
-      SetWindowLongPtrW(window, GWL_EXSTYLE, style);
+      // Only the bits added here go: whatever else changed during the run stays.
+      const LONG_PTR added = kInputThrough & ~style;
+      SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) & ~added);
       // Leaving the layered state needs a full repaint of the window and its children.
       RedrawWindow(window, nullptr, nullptr,
                    RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -164,11 +168,22 @@ void WindowsDesktop::LetInputThroughOwnWindows(bool through) {
     ownWindowStyles_.clear();
     return;
   }
-  if (!ownWindowStyles_.empty()) return;
-  EnumThreadWindows(GetCurrentThreadId(), CollectVisibleWindow,
-                    reinterpret_cast<LPARAM>(&ownWindowStyles_));
-  for (const auto& [window, style] : ownWindowStyles_) {
-    SetWindowLongPtrW(window, GWL_EXSTYLE, style | WS_EX_LAYERED | WS_EX_TRANSPARENT);
+  if (inputThrough_) return;
+  inputThrough_ = true;
+  CoverOwnWindows();
+}
+
+void WindowsDesktop::CoverOwnWindows() {
+  coveredAt_ = GetTickCount();
+  std::vector<HWND> visible;
+  EnumThreadWindows(GetCurrentThreadId(), CollectVisibleWindow, reinterpret_cast<LPARAM>(&visible));
+  for (const HWND window : visible) {
+    bool covered = false;
+    for (const auto& entry : ownWindowStyles_) covered = covered || entry.first == window;
+    if (covered) continue;
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    ownWindowStyles_.emplace_back(window, style);
+    SetWindowLongPtrW(window, GWL_EXSTYLE, style | kInputThrough);
     // A window that just became layered shows nothing until it is given its opacity.
     if (!(style & WS_EX_LAYERED)) SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
   }
@@ -198,7 +213,14 @@ void WindowsDesktop::LeftButtonUp() {
 
 std::uint32_t WindowsDesktop::UptimeMilliseconds() { return GetTickCount(); }
 
-void WindowsDesktop::Wait(std::int64_t microseconds) { timer_.Wait(microseconds); }
+void WindowsDesktop::Wait(std::int64_t microseconds) {
+  lastPauseBeganAt_ = GetTickCount();
+  if (pausesBegun_++ == 0) firstPauseBeganAt_ = lastPauseBeganAt_;
+  timer_.Wait(microseconds, keepPausing_);
+  // A window shown by an event handled inside the pause (a message box, the preview) must
+  // not take the run's input either.
+  if (inputThrough_ && GetTickCount() - coveredAt_ >= kCoverIntervalMs) CoverOwnWindows();
+}
 
 HWND WindowsDesktop::LogBox() const {
   const HWND box = logBox_ ? logBox_() : nullptr;

@@ -13,7 +13,9 @@
 // HandOver paces the run to the program that takes its input (see desktop_win.cpp for why it
 // cannot let two moves merge); with `pacing` false it does nothing, for comparison.
 // LetInputThroughOwnWindows makes every visible top-level window of this thread layered and
-// transparent to the mouse, and puts back each one's own extended style afterwards.
+// transparent to the mouse, also those that appear during the run (looked for after each
+// pause), and afterwards takes back only the two bits it added, so that a change a window made
+// to its extended style during the run stays.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +28,7 @@
 
 #include "drawing/desktop.h"
 #include "drawing/precision_timer_win.h"
+#include "drawing/repaint_fallback.h"
 
 namespace quenlo {
 
@@ -44,22 +47,42 @@ class WindowsDesktop : public Desktop {
   void ReplaceLog(const std::string& text) override;
   void AppendLog(const std::string& piece) override;
 
+  // A pause ends early once `keepPausing` answers false (a run's stop or the main window's
+  // closing, handled inside the pause); see PrecisionTimer::Wait.
+  void SetPauseCondition(std::function<bool()> keepPausing) {
+    keepPausing_ = std::move(keepPausing);
+  }
+
   // Cursor moves made so far (a run's progress is the growth of this count).
   std::int64_t CursorMoves() const { return cursorMoves_; }
+  // The pauses from a mark on (a run's progress in time): how many began, and the uptimes in
+  // milliseconds when the first and the last of them began.
+  void MarkPauses() { pausesBegun_ = 0; }
+  std::int64_t PausesBegun() const { return pausesBegun_; }
+  std::uint32_t FirstPauseBeganAt() const { return firstPauseBeganAt_; }
+  std::uint32_t LastPauseBeganAt() const { return lastPauseBeganAt_; }
 
  private:
   HWND LogBox() const;
+  // Lets input through the visible windows of this thread not yet in ownWindowStyles_.
+  void CoverOwnWindows();
   HWND InputTarget();
 
   PrecisionTimer& timer_;
   std::int64_t cursorMoves_ = 0;
+  std::int64_t pausesBegun_ = 0;
+  std::uint32_t firstPauseBeganAt_ = 0;
+  std::uint32_t lastPauseBeganAt_ = 0;
+  std::function<bool()> keepPausing_;
   std::function<HWND()> logBox_;
   bool pacing_;
   bool buttonDown_ = false;
-  DWORD pressedThread_ = 0;        // the thread that took the press, while the button is down
-  HWND withoutRepaint_ = nullptr;  // the last target found not to repaint when asked
-  int unrepaintedHandOvers_ = 0;   // hand-overs in a row that saw no repaint within the bound
-  std::vector<std::pair<HWND, LONG_PTR>> ownWindowStyles_;  // while input goes through them
+  DWORD pressedThread_ = 0;          // the thread that took the press, while the button is down
+  RepaintFallback repaintFallback_;  // targets paced by round trips alone, for now
+  // While input goes through the own windows: each covered window with its style before.
+  std::vector<std::pair<HWND, LONG_PTR>> ownWindowStyles_;
+  bool inputThrough_ = false;
+  DWORD coveredAt_ = 0;  // uptime of the last look for new windows
 };
 
 // The window that takes mouse input at screen position `at` when no window holds the capture:

@@ -10,6 +10,7 @@
 // during one. Durations are whole seconds, rounded up so that a short run never reads "0秒".
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,21 +27,30 @@ struct MoveCount {
   std::int64_t Total() const { return strokeStarts + pointMoves; }
 };
 
+// `stop`, when given, ends the count at the next point once it is set (the count so far).
 MoveCount CountMoves(const PointList& points, std::int32_t connectOffset, std::int32_t order,
                      std::int32_t nearestOffset, std::int32_t straightLines,
-                     PlannerEngine engine = PlannerEngine::kFast);
+                     PlannerEngine engine = PlannerEngine::kFast,
+                     const std::atomic<bool>* stop = nullptr);
 
 class MoveCostMeter {
  public:
   // A whole run at `delay`: `moves` cursor moves in `milliseconds`. Runs of fewer than
   // kMinMovesMeasured moves say too little and are not kept.
   void RecordRun(std::int32_t delay, std::int64_t moves, std::int64_t milliseconds);
-  // A sample of `pauses` pauses at `delay` that took `microseconds`.
-  void RecordSample(std::int32_t delay, std::int64_t pauses, double microseconds);
+  // A sample of `pauses` pauses at `sampledDelay` that took `microseconds`, for the delay
+  // `delay`: a long pause is not sampled at its own length (a window would wait for it), but
+  // as one of SampledDelay(delay), and costs what that one cost beyond its length, plus
+  // its own length.
+  void RecordSample(std::int32_t delay, std::int32_t sampledDelay, std::int64_t pauses,
+                    double microseconds);
+  // The delay at which a pause of `delay` is sampled: itself up to kLongestSampledPause.
+  static std::int32_t SampledDelay(std::int32_t delay);
   // Microseconds per move at `delay`; none before anything was recorded for it.
   std::optional<double> MicrosecondsPerMove(std::int32_t delay) const;
 
   static constexpr std::int64_t kMinMovesMeasured = 50;
+  static constexpr std::int32_t kLongestSampledPause = 2000;  // microseconds
 
  private:
   std::map<std::int32_t, double> runs_;     // microseconds per move, by delay
@@ -50,16 +60,26 @@ class MoveCostMeter {
 
 // Milliseconds for `moves` moves at `microsecondsPerMove` each.
 std::int64_t EstimateMilliseconds(std::int64_t moves, double microsecondsPerMove);
-// Milliseconds left in a run that has made `done` of `total` moves in `elapsedMilliseconds`,
-// at the pace it has kept so far; `fallbackMicrosecondsPerMove` before its first move.
-std::int64_t RemainingMilliseconds(std::int64_t done, std::int64_t total,
-                                   std::int64_t elapsedMilliseconds,
-                                   double fallbackMicrosecondsPerMove);
+// Milliseconds left in a run of `total` pauses (one after each point's move) of which `begun`
+// have begun, the last of them `lastBeganMilliseconds` after the run's start and
+// `sinceLastMilliseconds` ago. The pace is the time from the first pause to the last one
+// begun per pause between them, or `fallbackMicrosecondsPerPause` while fewer than two have
+// begun; the pauses not yet begun take that pace each, the one in progress what is left of
+// it. At a steady pace the time left only goes down, also during a pause of half an hour:
+// the time spent in a pause counts only once it has ended.
+std::int64_t RemainingMilliseconds(std::int64_t begun, std::int64_t total,
+                                   std::int64_t firstBeganMilliseconds,
+                                   std::int64_t lastBeganMilliseconds,
+                                   std::int64_t sinceLastMilliseconds,
+                                   double fallbackMicrosecondsPerPause);
 
 // "12秒", "1分05秒", "2小时03分" (UTF-8).
 std::string DurationText(std::int64_t milliseconds);
 // "预计用时 约1分05秒": the estimate shown before a run.
 std::string EstimateText(std::int64_t milliseconds);
+// The estimate's note for a list longer than a run can plan, and while the plan is counted.
+std::string TooManyPointsNote();
+std::string EstimatePendingNote();
 // "37% 剩余约42秒 - ": put before the caption during a run; the share is rounded down and
 // stays within 0..100.
 std::string ProgressCaptionPrefix(std::int64_t done, std::int64_t total,

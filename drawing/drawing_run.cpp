@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/whole_number.h"
+#include "drawing/hotkey_presses.h"
 
 namespace quenlo {
 
@@ -25,9 +26,12 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
     return;
   }
   if (runInProgress_ || closing_) return;
-  // Wrapping difference: the uptime wraps after 49.7 days. A press stamped no later than the
-  // last run's end was made during that run.
-  if (anyRunEnded_ && static_cast<std::int32_t>(pressedAt - lastRunEndedAt_) <= 0) return;
+  // A press stamped no later than the last run's end was made during that run.
+  if (anyRunEnded_ && StampedNoLaterThan(pressedAt, lastRunEndedAt_)) return;
+  if (points_.size() > kMaxPlannedPoints) {
+    driver_.ShowInLog(TooManyPointsText(points_.size()));
+    return;
+  }
   runInProgress_ = true;
   lastRunStopped_ = false;
   desktop_.LetInputThroughOwnWindows(true);
@@ -53,7 +57,7 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
     // A settings reader that failed: end the run as a stop would, without totals; nothing may
     // leave the window layer's message handler.
     state_.isDrawing = 0;
-    desktop_.LeftButtonUp();
+    driver_.ReleaseButton();
   }
   desktop_.LetInputThroughOwnWindows(false);
   lastRunEndedAt_ = desktop_.UptimeMilliseconds();
@@ -61,11 +65,16 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
   runInProgress_ = false;
 }
 
+std::string TooManyPointsText(std::size_t pointCount) {
+  return "\r\n该图有" + std::to_string(pointCount) + "个黑点，超过了一次作画最多能规划的" +
+         std::to_string(kMaxPlannedPoints) +
+         "个，不能作画。\r\n图片保持不变：请在预览窗口的右键菜单“绘画尺寸…”中选小一些的尺寸。";
+}
+
 void DrawingRun::Stop() {
   if (runInProgress_) lastRunStopped_ = true;
   state_.isDrawing = 0;
-  desktop_.LeftButtonUp();
-  desktop_.HandOver();
+  driver_.ReleaseButton();
   desktop_.LetInputThroughOwnWindows(false);
 }
 

@@ -6,13 +6,14 @@
 // OnHotkeyPress returns when the run has ended. While the run is in progress the program's own
 // windows let the input through to the windows beneath. The run's pauses let the program's
 // other events run nested inside it, the hotkey's next press among them: that press appends
-// the stop text, clears DrawingState::isDrawing, releases the left button at once (a pause may
-// last minutes) and gives the own windows back, and the run ends after its current pause. The
-// run's own release that follows finds the button up and does no harm.
+// the stop text, clears DrawingState::isDrawing, releases the left button at once when the run
+// holds it down (a pause may last minutes) and gives the own windows back, and the run ends
+// after its current pause without a second release.
 //
 // A press made while a run was in progress but handled only after it ended (a run whose
 // strokes are single points has no pause to handle it in) was meant to stop that run: it does
-// not start a new one. `pressedAt` is the press's time on the desktop's uptime clock.
+// not start a new one. `pressedAt` is the press's time on the desktop's uptime clock; a press
+// stamped at the run's end counts as made during it (StampedNoLaterThan).
 //
 // Two presses handled within one pause: the first stops the run, the second finds the flag
 // cleared while the stopped run has not unwound yet. That second press is ignored: starting a
@@ -20,9 +21,13 @@
 // ever leaving its pause, and holding the press back until the outer run ends would start a
 // drawing the user most likely did not ask for.
 //
+// A list longer than kMaxPlannedPoints is not drawn: the press appends TooManyPointsText to the
+// log and starts nothing.
+//
 // OnMainWindowClosing() is for the window layer when the main window goes away, possibly in the
-// middle of a run: the left button is released at once, the run stops after its current pause
-// without touching the log again, and no later press starts a run.
+// middle of a run: the left button is released at once (when the run holds it down), the run
+// stops after its current pause without touching the log again, and no later press starts a
+// run.
 //
 // SetScreen() gives the runs a screen to read back (screen.h): with `paceOnScreen` each planned
 // run is paced on the screen as well (screen_pacing.h, a fresh pacing per run, so that what one
@@ -34,10 +39,11 @@
 //
 // The run keeps references to the desktop, the state and the point list; all must outlive it.
 // OnHotkeyPress never throws: a run that cannot get the memory for its plan still ends with its
-// end texts (stroke_planner.h falls back to the plain engine), and one that fails otherwise
-// ends with the flag cleared and the left button released.
+// end texts (stroke_planner.h: the plain engine for a short list, else it ends at once), and
+// one that fails otherwise ends with the flag cleared and the left button up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -66,6 +72,11 @@ struct DrawSettings {
   bool fastStrokes = false;
   std::int32_t tolerance = 0;
 };
+
+// What a press says instead of drawing a list longer than a run can plan (kMaxPlannedPoints),
+// and what the window says when such a list is made: the picture stays, but it cannot be drawn
+// at this size. UTF-8 with "\r\n" line breaks.
+std::string TooManyPointsText(std::size_t pointCount);
 
 class DrawingRun {
  public:

@@ -4,8 +4,7 @@ namespace quenlo {
 
 bool HotkeyPresses::IsNewPress(std::uint32_t at) {
   if (held_) return false;
-  // Wrapping difference: stamped no later than the moment the key was seen up.
-  if (seenUp_ && static_cast<std::int32_t>(at - seenUpAt_) < 0) return false;
+  if (seenUp_ && StampedNoLaterThan(at, seenUpAt_)) return false;
   held_ = true;
   return true;
 }

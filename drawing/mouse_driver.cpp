@@ -82,13 +82,19 @@ void MouseDriver::Press(ScreenPoint at) {
   const bool paced = pacing_ && pacePresses_;
   if (paced) pacing_->BeforeInk(at);
   desktop_.LeftButtonDown();
+  buttonDown_ = true;
   desktop_.HandOver();
   if (paced) pacing_->AfterInk();
 }
 
 void MouseDriver::Release() {
   desktop_.LeftButtonUp();
+  buttonDown_ = false;
   desktop_.HandOver();
+}
+
+void MouseDriver::ReleaseButton() {
+  if (buttonDown_) Release();
 }
 
 void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int32_t points) {
@@ -118,7 +124,7 @@ void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int3
     // Both end texts in one write with whatever is still collected.
     ShowInLog("\r\n结束作画,耗时" + std::to_string(seconds) + "s" + "\r\n共画点数 " +
               std::to_string(points) + "/" + std::to_string(listSize));
-    Release();
+    ReleaseButton();
   }
 }
 

@@ -3,11 +3,12 @@
 // Picture point (x, y) is drawn at screen position DrawOrigin + (x, y), DrawOrigin being the
 // cursor position at the run's begin. Each stroke is a move to its start and a left-button
 // press, then per further point a move and a pause (Desktop::Wait with PointDelay, in
-// microseconds), then a release; the run's end sends one more release, whether or not the
-// button is down. Every move, press and release is handed over to the window that takes it
-// (Desktop::HandOver) before the next input or the pause follows, so that the target reads
-// each position on its own. OnPoint returns DrawingState::isDrawing as it is after the pause,
-// so a stop (the flag cleared from inside the pause) ends the run right after that point.
+// microseconds), then a release; the run's end releases the button only when a stroke left it
+// down (the run was stopped inside it), so the target never sees a release without a press. Every
+// move, press and release is handed over to the window that takes it (Desktop::HandOver) before the
+// next input or the pause follows, so that the target reads each position on its own. OnPoint
+// returns DrawingState::isDrawing as it is after the pause, so a stop (the flag cleared from inside
+// the pause) ends the run right after that point.
 //
 // The log (the main window's text box) gets: the start text, replacing everything (with the
 // run's first write, at most kLogInterval after its begin);
@@ -61,6 +62,9 @@ class MouseDriver : public DrawCallbacks {
   void OnStrokeEnd(std::int32_t x, std::int32_t y, std::int32_t pointCount) override;
 
   void ShowInLog(const std::string& piece);
+  // Releases the left button and hands the release over, when the run's press holds it down;
+  // else nothing (a stop between strokes finds it up).
+  void ReleaseButton();
   void StopLogging() {
     logging_ = false;
     unshownLog_.clear();
@@ -94,6 +98,7 @@ class MouseDriver : public DrawCallbacks {
   std::string hotkeyName_;
   std::function<std::string()> delayText_;
   std::function<std::size_t()> pointListSize_;
+  bool buttonDown_ = false;  // from a stroke's press to its release
   bool logging_ = true;
   ScreenPacing* pacing_ = nullptr;
   bool pacePresses_ = true;

@@ -20,7 +20,7 @@ std::int64_t PrecisionTimer::DueTimeFor(std::int64_t microseconds) {
   return static_cast<std::int64_t>(static_cast<double>(microseconds) * -10.0);
 }
 
-void PrecisionTimer::Wait(std::int64_t microseconds) {
+void PrecisionTimer::Wait(std::int64_t microseconds, const std::function<bool()>& keepWaiting) {
   if (microseconds <= 0) {
     PumpPendingMessages();
     return;
@@ -39,9 +39,14 @@ void PrecisionTimer::Wait(std::int64_t microseconds) {
     // signalled before the wait starts, and the wait then reports the timer ahead of any
     // message. Without this pass a run at a small delay would never handle the hotkey's stop
     // press, repaint, or let its windows be read.
-    PumpPendingMessages();
+    const bool quitting = PumpPendingMessages();
     // A wait that fails now fails again at once: give up on the pause instead of spinning.
     if (result == WAIT_OBJECT_0 || result == WAIT_FAILED) return;
+    if (quitting || (keepWaiting && !keepWaiting())) {
+      // Left early: the timer must not fire into the next pause.
+      CancelWaitableTimer(timer);
+      return;
+    }
   }
 }
 
@@ -64,18 +69,20 @@ void DispatchAsMainLoop(const MSG& message) {
   DispatchMessageW(&message);
 }
 
-void PumpPendingMessages() {
+bool PumpPendingMessages() {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT) {
-    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+    if (message.message == WM_QUIT) return true;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
     if (message.message == WM_QUIT) {
       // Taken out of turn (the queue changed between the two looks): put it back for the
       // main loop.
       PostQuitMessage(static_cast<int>(message.wParam));
-      return;
+      return true;
     }
     DispatchAsMainLoop(message);
   }
+  return false;
 }
 
 int RunMessageLoop() {

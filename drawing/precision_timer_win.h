@@ -6,7 +6,13 @@
 // handled during the pause. Every Wait dispatches the pending messages at least once, also when
 // the timer has already fired by the time the wait begins. A delay of 0 or below pumps pending
 // messages once and returns. A failed pause (no timer, SetWaitableTimer or
-// MsgWaitForMultipleObjects failing) pumps once and returns instead of waiting forever. Wait is not
+// MsgWaitForMultipleObjects failing) pumps once and returns instead of waiting forever.
+//
+// A pause can be left before its time: it ends right after the pump in which `keepWaiting`
+// (when given) answered false, such as a drawing run's stop or the main window's closing
+// handled inside the pause, and as soon as WM_QUIT is in the queue (the program is ending).
+// A pause may last 2^31 microseconds, over half an hour; nothing a user does may wait for that.
+// Wait is not
 // re-entrant: a handler that runs inside the pause must not call Wait on the same timer (the
 // drawing run's guard keeps a second run from starting inside a pause).
 //
@@ -20,6 +26,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "base/win/handles.h"
 
@@ -34,7 +41,7 @@ class PrecisionTimer {
   PrecisionTimer(const PrecisionTimer&) = delete;
   PrecisionTimer& operator=(const PrecisionTimer&) = delete;
 
-  void Wait(std::int64_t microseconds);
+  void Wait(std::int64_t microseconds, const std::function<bool()>& keepWaiting = nullptr);
 
   // The relative due time handed to SetWaitableTimer for a positive delay.
   static std::int64_t DueTimeFor(std::int64_t microseconds);
@@ -52,8 +59,9 @@ void DispatchAsMainLoop(const MSG& message);
 // pauses of a drawing run included, honours it.
 void SetKeyboardNavigationWindow(HWND window);
 
-// Dispatches every pending message until the queue is empty or WM_QUIT is at its head.
-void PumpPendingMessages();
+// Dispatches every pending message until the queue is empty or WM_QUIT is at its head; true
+// when WM_QUIT is there.
+bool PumpPendingMessages();
 
 // The main message loop: runs until WM_QUIT and returns its exit code.
 int RunMessageLoop();

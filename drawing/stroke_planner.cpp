@@ -31,8 +31,9 @@ void PlanStrokes(const PointList& list, std::int32_t connectOffset, std::int32_t
       try {
         index = std::make_unique<PointIndex>(list);
       } catch (const std::bad_alloc&) {
-        // The index needs up to about 170 bytes a point, the plain copy 8: plan with the plain
-        // copy, slower but with the same strokes.
+        // The index needs up to kPlanBytesPerPoint a point, the plain copy 8: plan a short list
+        // with the plain copy, slower but with the same strokes.
+        if (list.size() > kPlainFallbackPoints) throw;
       }
     }
     if (index) {

@@ -15,11 +15,21 @@
 //   kReference - linear scans and in-place removals, quadratic in the number of points; kept as
 //                the test oracle and for comparison.
 // Running out of memory never skips the end report: when the index does not fit, kFast plans
-// with the plain working copy instead (same strokes, slower); when that does not fit either, or
-// memory runs out later in the run, the run ends there as a stopped run does and reports what it
-// drew. Other exceptions of the callbacks pass through.
+// a list of up to kPlainFallbackPoints with the plain working copy instead (same strokes,
+// slower); a longer list, one whose plain copy does not fit either, or memory running out later
+// in the run ends the run there as a stopped run does, reporting what it drew (the plain engine
+// is quadratic: a long list would hold up the window for hours). Other exceptions of the
+// callbacks pass through.
+//
+// kMaxPlannedPoints is the longest list that a run plans in the 32-bit program: its index takes
+// at most kPlanBytesPerPoint a record at its peak (measured by out_of_memory_test.cpp over the
+// layouts that cost the most), and kPlanAddressBytes of address space are left for it beside
+// the largest picture (imaging/bitmap_surface.h keeps 2 GB for that, of the 4 GB that a 64-bit
+// Windows gives the large-address-aware program; half of the rest is for the program, its
+// libraries and the gaps between blocks). The window refuses to draw or estimate longer lists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "drawing/draw_callbacks.h"
@@ -28,6 +38,11 @@
 namespace quenlo {
 
 enum class PlannerEngine { kFast, kReference };
+
+constexpr std::size_t kPlainFallbackPoints = 20000;
+constexpr std::size_t kPlanBytesPerPoint = 232;
+constexpr std::size_t kPlanAddressBytes = std::size_t{1} << 30;
+constexpr std::size_t kMaxPlannedPoints = kPlanAddressBytes / kPlanBytesPerPoint;
 
 // How each stroke's start is chosen. The values are the positions of the items of the main
 // window's order list, whose texts are given here.

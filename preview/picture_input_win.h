@@ -33,8 +33,9 @@ class PictureInput : private PreviewWindowObserver {
  public:
   explicit PictureInput(PictureLoadingHost& host);
 
-  // While `busy` answers true (another picture operation is letting messages through), files
-  // dropped, chosen or named are not loaded.
+  // While `busy` answers true (another picture operation or a drawing run is letting messages
+  // through), files dropped, chosen or named are not loaded and the preview's menu does not
+  // open.
   void SetBusyCheck(std::function<bool()> busy) { busy_ = std::move(busy); }
 
   // Loads the hidden preview window, owned by `mainWindow`, with its own drop target.
@@ -71,6 +72,7 @@ class PictureInput : private PreviewWindowObserver {
   void OnPreviewFilesDropped(const std::wstring& text) override;
   // The drawing-size dialog, modal to the main window; a confirmed new size is applied.
   void OnPreviewDrawingSizeRequested() override;
+  bool PreviewMenuAllowed() override { return !(busy_ && busy_()); }
   void Load(const std::wstring& text);
 
   PictureLoadingHost& host_;

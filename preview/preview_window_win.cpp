@@ -292,6 +292,7 @@ void PreviewWindow::OnCommand(UINT command) {
 }
 
 void PreviewWindow::ShowMenuAt(POINT pointer) {
+  if (observer_ && !observer_->PreviewMenuAllowed()) return;
   // The owner must be the foreground window for the menu to close when the user clicks
   // elsewhere; the empty message afterwards lets a second right click open it again.
   SetForegroundWindow(window_);

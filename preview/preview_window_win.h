@@ -35,6 +35,9 @@ class PreviewWindowObserver {
   virtual void OnPreviewFilesDropped(const std::wstring& text) = 0;
   // "绘画尺寸…" was chosen in the menu.
   virtual void OnPreviewDrawingSizeRequested() = 0;
+  // Whether the right-button menu may open now: not while a drawing run or a thinning lets
+  // events in from inside it (the menu's own loop would hold them up until it closes).
+  virtual bool PreviewMenuAllowed() { return true; }
 
  protected:
   ~PreviewWindowObserver() = default;

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Compares a practice-canvas drawing with the points of a picture.
 
-Usage: compare_drawing.py DRAWING.bmp POINTS.txt DX DY
+Usage: compare_drawing.py DRAWING.bmp POINTS.txt DX DY [FROM_X]
   DRAWING.bmp  the practice canvas's saved drawing (24-bit BMP)
   POINTS.txt   "W H N" then N lines "x y", as quenlo-cli process prints them
   DX DY        where picture point (0, 0) lies in the drawing (start cursor - drawing origin)
+  FROM_X       only the drawing's columns from FROM_X on are compared (another run drew left
+               of them)
 Exit 0 when the drawing's dark pixels, shifted by -DX, -DY, are exactly the points; otherwise
 prints how many are missing and extra, with a few of each, and exits 1.
 """
@@ -70,10 +72,11 @@ def report(points, drawn, tolerance=0):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 6):
         sys.exit(__doc__)
     dx, dy = int(sys.argv[3]), int(sys.argv[4])
-    drawn = {(x - dx, y - dy) for x, y in dark_pixels(sys.argv[1])}
+    from_x = int(sys.argv[5]) if len(sys.argv) == 6 else 0
+    drawn = {(x - dx, y - dy) for x, y in dark_pixels(sys.argv[1]) if x >= from_x}
     return report(picture_points(sys.argv[2]), drawn)
 
 

@@ -51,24 +51,8 @@ wait_for() {
   done
 }
 
-# open_size_dialog: shows the preview and opens the drawing-size dialog from its right-button
-# menu, as a user does: the menu opens at the pointer, and Up from no selection is its last
-# item, "绘画尺寸…".
-open_size_dialog() {
-  if [ "$(probe checked "$MAIN" $PREVIEW_BOX)" != 1 ]; then
-    probe click "$MAIN" $PREVIEW_BOX || fail "no preview box"
-  fi
-  wait_for 10 preview_geometry >/dev/null || fail "the preview did not show"
-  eval "$(preview_geometry)"
-  local try
-  for try in 1 2 3; do
-    xdotool mousemove $((X + 20)) $((Y + 20)) click 3
-    sleep 0.5  # keys reach the menu only once it is up; the wait below is the check
-    xdotool key Up Return
-    probe wait "$SIZE_DIALOG" 5 >/dev/null && return 0
-  done
-  fail "the preview's menu opened no size dialog"
-}
+# open_size_dialog: the drawing-size dialog from the preview's menu (tools/probe/drive.sh).
+open_size_dialog() { open_size_dialog_by_menu || fail "the preview's menu opened no size dialog"; }
 
 # start_quenlo [ARGS...]: starts Quenlo.exe (with ARGS on its command line, such as a
 # picture's path) with the main window's initial settings (with KEEP_SETTINGS=1: with those it
@@ -164,9 +148,34 @@ ready_to_draw() {
 # log_has PIECE: the main window's log box contains PIECE.
 log_has() { probe text "$MAIN" $LOG_BOX 2 | grep -qF -- "$1"; }
 
-# Counts of presses and releases that the practice canvas logged.
+# Counts of presses and releases that the practice canvas logged, and of releases that came
+# without a press of their own.
 presses() { grep -c '^down ' "$SKETCH_LOG"; }
 releases() { grep -c '^up ' "$SKETCH_LOG"; }
+stray_releases() { grep -c '^stray-up ' "$SKETCH_LOG"; }
+
+# presses_paired LABEL: every press the practice canvas logged was released once, and no
+# release came without a press.
+presses_paired() {
+  [ "$(presses)" = "$(releases)" ] || fail "$1: $(presses) presses, $(releases) releases"
+  [ "$(stray_releases)" = 0 ] || fail "$1: $(stray_releases) releases without a press"
+}
+
+# close_quenlo: closes the main window; the program must end with exit code 0.
+close_quenlo() {
+  probe close "$MAIN" 5 >/dev/null || fail "main window not found"
+  wait_exit "$QUENLO_PID" 30
+  [ "$EXIT_CODE" = 0 ] || fail "Quenlo.exe ended with $EXIT_CODE"
+}
+
+# start_with_picture PICTURE: Quenlo.exe with PICTURE on its command line, once the status
+# counts its points (quenlo-cli's count, also left in $count).
+start_with_picture() {
+  count=$(picture_points "$1")
+  start_quenlo "$(windows_path "$1")"
+  probe wait "快捷键【F5】" 10 >/dev/null || fail "no F5 in the caption"
+  wait_for 120 log_has "该图有${count}个黑点" || fail "$1 did not load"
+}
 
 # draw_once LABEL NAME [W H]: a whole run of the main window's picture into a fresh practice
 # canvas of W x H pixels (default 300 x 300), from a start point inside it; the drawing must be
@@ -189,7 +198,7 @@ draw_once() {
   close_sketchpad
   cp "$SKETCH_LOG" "$WORK/sketchpad-$2.log"
   cp "$SKETCH_BMP" "$WORK/drawing-$2.bmp"
-  [ "$(presses)" = "$(releases)" ] || fail "$1: $(presses) presses, $(releases) releases"
+  presses_paired "$1"
   [ "$(presses)" -gt 0 ] || fail "$1: nothing was pressed"
   "$PYTHON" "$TESTS_DIR/compare_drawing.py" "$SKETCH_BMP" "$WORK/points.txt" \
     $((start_x - area_x)) $((start_y - area_y)) || fail "$1: the drawing differs from the picture"

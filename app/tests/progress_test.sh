@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Around a drawing run: before it, the estimated drawing time at the foot of the decorative
-# picture while the status text stays as it is; during it, the share drawn and the time left
-# before the caption, changing as the run goes on, and Esc held by Quenlo; Esc stops the run
-# as the hotkey does; afterwards the caption is the normal one again and Esc is free for other
-# programs. With QUENLO_E2E_SCREENSHOTS=DIR, the main window and the practice canvas during
-# the run are saved there as run_in_progress.png.
+# picture, there as soon as the status text is, while the status text stays as it is; during
+# it, the share drawn and the time left before the caption, changing as the run goes on, and
+# Esc held by Quenlo; Esc stops the run as the hotkey does; afterwards the caption is the
+# normal one again and Esc is free for other programs. With QUENLO_E2E_SCREENSHOTS=DIR, the
+# main window and the practice canvas during the run are saved there as run_in_progress.png.
 source "$(dirname "$0")/e2e_common.sh"
 ILLUSTRATION=$(control_id kIllustration) VK_ESCAPE=27
 
 count=$(builtin_points)
 start_quenlo
 caption=$(probe wait "快捷键【F5】" 10) || fail "no F5 in the caption"
+# The status text and the note are written by one handler: once the one is there, so is the
+# other (no blank note while an estimate waits for its timer).
+wait_for 10 log_has "该图有" || fail "no status text"
+[ -n "$(probe text "$MAIN" $ILLUSTRATION)" ] || fail "no estimate beside the first status text"
 wait_for 10 eval 'probe text "$MAIN" $ILLUSTRATION | grep -q "^预计用时 约[0-9]"' ||
   fail "no estimate: '$(probe text "$MAIN" $ILLUSTRATION)'"
 note "before the run: '$(probe text "$MAIN" $ILLUSTRATION)'"

@@ -3,7 +3,7 @@
 # middle of a run:
 #   - F5 starts a drawing of about 11,000 points, F5 a second later stops it: fewer presses than
 #     the whole drawing, the stop text on its own line and the end texts in the log, every press
-#     released, and no second run;
+#     released once and no release without a press, and no second run;
 #   - at a delay of 5,000,000 (5 s a point) a stop press releases the left button within a
 #     second, and the run ends after its pause;
 #   - holding F5 down through its keyboard auto-repeats starts one run, which is not stopped;
@@ -51,7 +51,7 @@ close_sketchpad
 note "delay 1: $(presses) presses of $strokes, totals $drawn"
 [ "$(presses)" -gt 0 ] || fail "nothing was pressed"
 [ "$(presses)" -lt "$strokes" ] || fail "the run was not cut short: $(presses) presses"
-[ "$(presses)" = "$(releases)" ] || fail "$(presses) presses, $(releases) releases"
+presses_paired "delay 1"
 
 note "stop at delay 5000000"
 probe set-text "$MAIN" $DELAY_BOX 5000000 || fail "delay box not set"
@@ -63,7 +63,7 @@ wait_for 30 log_has "共画点数" || fail "the run did not end after its pause"
 log_has "你已停止作画" || fail "no stop text"
 release_pointer
 close_sketchpad
-[ "$(presses)" = "$(releases)" ] || fail "long delay: $(presses) presses, $(releases) releases"
+presses_paired "long delay"
 
 note "the hotkey held down through its auto-repeats"
 probe set-text "$MAIN" $DELAY_BOX 1 || fail "delay box not set"
@@ -90,5 +90,5 @@ wait_exit "$QUENLO_PID" 30
 [ "$EXIT_CODE" = 0 ] || fail "Quenlo.exe ended with $EXIT_CODE after closing during a run"
 release_pointer
 close_sketchpad
-[ "$(presses)" = "$(releases)" ] || fail "closing: $(presses) presses, $(releases) releases"
+presses_paired "closing"
 echo "PASS"

@@ -69,6 +69,34 @@ TEST_F(LogBoxTest, NoBoxOrADestroyedBoxIsLeftAlone) {
   box_ = nullptr;
 }
 
+LONG_PTR ExtendedStyle(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
+constexpr LONG_PTR kThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+
+TEST(OwnWindowsTest, WindowsShownDuringARunLetInputThroughAndKeepTheirOwnChanges) {
+  const auto popup = [](DWORD extendedStyle) {
+    return CreateWindowExW(extendedStyle, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  };
+  const HWND before = popup(0);
+  ASSERT_NE(before, nullptr);
+  PrecisionTimer timer;
+  WindowsDesktop desktop(timer, nullptr);
+  desktop.LetInputThroughOwnWindows(true);
+  EXPECT_EQ(ExtendedStyle(before) & kThrough, kThrough);
+  const HWND during = popup(WS_EX_TOOLWINDOW);  // shown by an event inside a pause
+  ASSERT_NE(during, nullptr);
+  Sleep(20);
+  desktop.Wait(1);
+  EXPECT_EQ(ExtendedStyle(during) & kThrough, kThrough);
+  // The program changes a window's extended style during the run.
+  SetWindowLongPtrW(before, GWL_EXSTYLE, ExtendedStyle(before) | WS_EX_TOOLWINDOW);
+  desktop.LetInputThroughOwnWindows(false);
+  EXPECT_EQ(ExtendedStyle(before) & (kThrough | WS_EX_TOOLWINDOW), WS_EX_TOOLWINDOW);
+  EXPECT_EQ(ExtendedStyle(during) & (kThrough | WS_EX_TOOLWINDOW), WS_EX_TOOLWINDOW);
+  DestroyWindow(during);
+  DestroyWindow(before);
+}
+
 TEST(WideFromUtf8Test, ConvertsTextsOfTheLog) {
   struct Case {
     std::string utf8;

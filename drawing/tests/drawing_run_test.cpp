@@ -47,8 +47,7 @@ TEST(DrawingRun, TwoPressesAfterEachOtherMakeTwoRunsFromTheirOwnCursor) {
   rig.Press();
   rig.desktop.cursor = {300, 400};
   rig.Press();
-  EXPECT_EQ(rig.desktop.input,
-            (Lines{"move 10 10", "down", "up", "up", "move 300 400", "down", "up", "up"}));
+  EXPECT_EQ(rig.desktop.input, (Lines{"move 10 10", "down", "up", "move 300 400", "down", "up"}));
   EXPECT_EQ(rig.settingsReads, 2);
   EXPECT_FALSE(rig.run.RunInProgress());
   EXPECT_FALSE(rig.run.LastRunStopped());
@@ -103,9 +102,10 @@ TEST(DrawingRun, ClosingTheMainWindowEndsTheRunWithoutTouchingTheLog) {
   // What was collected, the start text included (no write was due yet), is not shown any more.
   EXPECT_EQ(rig.desktop.log, "");
   EXPECT_EQ(rig.desktop.waits, 3);
-  // Released at once, not after the pause, which may last minutes; then by the run's end.
+  // Released at once, not after the pause, which may last minutes, and not again at the run's
+  // end: a release without a press would reach the target window as a stray one.
   EXPECT_EQ(rig.desktop.input, (Lines{"move 0 0", "down", "move 1 0", "wait 1", "move 2 0",
-                                      "wait 1", "move 3 0", "wait 1", "up", "up"}));
+                                      "wait 1", "move 3 0", "wait 1", "up"}));
   const std::size_t inputSoFar = rig.desktop.input.size();
   rig.Press();  // the program is closing: no new run
   EXPECT_EQ(rig.desktop.input.size(), inputSoFar);
@@ -127,7 +127,7 @@ TEST(DrawingRun, StopReleasesTheButtonAtOnceAndGivesTheOwnWindowsBack) {
   rig.Press();
   EXPECT_EQ(throughAtWaits, (std::vector<bool>{true, true}));
   EXPECT_EQ(rig.desktop.input,
-            (Lines{"move 0 0", "down", "move 1 0", "wait 1", "move 2 0", "wait 1", "up", "up"}));
+            (Lines{"move 0 0", "down", "move 1 0", "wait 1", "move 2 0", "wait 1", "up"}));
   EXPECT_EQ(rig.desktop.notHandedOver, Lines{});
   EXPECT_FALSE(rig.desktop.inputThroughOwnWindows);
 }
@@ -182,13 +182,26 @@ TEST(DrawingRun, SettingsTextsAreReadAsWholeNumbers) {
   }
 }
 
+TEST(DrawingRun, AListLongerThanARunCanPlanIsRefusedWithAText) {
+  RunRig rig;
+  rig.points.resize(kMaxPlannedPoints + 1);
+  rig.Press();
+  EXPECT_EQ(rig.desktop.log, TooManyPointsText(kMaxPlannedPoints + 1));
+  EXPECT_NE(rig.desktop.log.find(std::to_string(kMaxPlannedPoints)), std::string::npos);
+  EXPECT_EQ(rig.desktop.input, Lines{});
+  EXPECT_FALSE(rig.run.RunInProgress());
+  rig.points.resize(3);  // a smaller size: drawn
+  rig.Press();
+  EXPECT_NE(rig.desktop.log.find("共画点数 3/3"), std::string::npos);
+}
+
 TEST(DrawingRun, FailingSettingsReaderEndsThePressCleanly) {
   RunRig rig;
   rig.points = Line(3);
   rig.run.OnHotkeyPress([]() -> DrawSettings { throw std::runtime_error("no controls"); }, 1);
   EXPECT_EQ(rig.state.isDrawing, 0);
   EXPECT_FALSE(rig.run.RunInProgress());
-  EXPECT_EQ(rig.desktop.input, Lines{"up"});
+  EXPECT_EQ(rig.desktop.input, Lines{});  // nothing was pressed, so nothing is released
   rig.Press();
   EXPECT_EQ(rig.settingsReads, 1);
 }

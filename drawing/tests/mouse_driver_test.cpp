@@ -31,22 +31,22 @@ struct DriverRig {
   MouseDriver driver;
 };
 
-TEST(MouseDriver, EmptyListLogsStartAndTotalsAndReleasesOnce) {
+TEST(MouseDriver, EmptyListLogsStartAndTotalsAndSendsNoInput) {
   DriverRig rig;
   rig.Run({});
   EXPECT_EQ(rig.desktop.log, kStartText + "\r\n结束作画,耗时0s\r\n共画点数 0/0");
-  EXPECT_EQ(rig.desktop.input, Lines{"up"});
+  EXPECT_EQ(rig.desktop.input, Lines{});
   EXPECT_EQ(rig.state.isDrawing, 0);
 }
 
-TEST(MouseDriver, NormalRunDrawsRelativeToTheCursorAndReleasesTwiceAtTheEnd) {
+TEST(MouseDriver, NormalRunDrawsRelativeToTheCursorAndReleasesOncePerPress) {
   DriverRig rig;
   rig.desktop.cursor = {100, 200};
   rig.desktop.uptime = 1000;
   rig.desktop.millisecondsPerWait = 2500;
   rig.Run({{0, 0}, {1, 0}, {5, 5}});
   EXPECT_EQ(rig.desktop.input, (Lines{"move 100 200", "down", "move 101 200", "wait 150", "up",
-                                      "move 105 205", "down", "up", "up"}));
+                                      "move 105 205", "down", "up"}));
   EXPECT_EQ(rig.desktop.log, kStartText +
                                  "1:(0,0)-2-(1,0)\r\n"
                                  "2:(5,5)-1-(5,5)\r\n"
@@ -72,7 +72,7 @@ TEST(MouseDriver, OriginOffsetAndNegativeCoordinates) {
   rig.desktop.cursor = {500, 300};
   rig.Run({{10, 20}, {-3, -4}});
   EXPECT_EQ(rig.desktop.input,
-            (Lines{"move 510 320", "down", "up", "move 497 296", "down", "up", "up"}));
+            (Lines{"move 510 320", "down", "up", "move 497 296", "down", "up"}));
   EXPECT_NE(rig.desktop.log.find("2:(-3,-4)-1-(-3,-4)\r\n"), std::string::npos);
 }
 
@@ -123,7 +123,7 @@ TEST(MouseDriver, DelayChangedDuringARunTakesEffectAtTheNextRun) {
   rig.desktop.onWait = [&](int) { rig.delayText = "7"; };
   rig.Run({{0, 0}, {0, 1}, {0, 2}});
   EXPECT_EQ(rig.desktop.input, (Lines{"move 0 0", "down", "move 0 1", "wait 150", "move 0 2",
-                                      "wait 150", "up", "up"}));
+                                      "wait 150", "up"}));
   rig.desktop.input.clear();
   rig.Run({{0, 0}, {0, 1}});
   EXPECT_EQ(rig.desktop.input[3], "wait 7");

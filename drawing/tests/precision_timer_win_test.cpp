@@ -58,6 +58,14 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
   return (to.QuadPart - from.QuadPart) * 1000.0 / frequency.QuadPart;
 }
 
+// Posts `message` with `wParam` to `window` from another thread after `milliseconds`.
+std::thread PostLater(HWND window, UINT message, WPARAM wParam, DWORD milliseconds) {
+  return std::thread([=] {
+    Sleep(milliseconds);
+    PostMessageW(window, message, wParam, 0);
+  });
+}
+
 double TimedWait(PrecisionTimer& timer, std::int64_t microseconds) {
   LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
@@ -111,17 +119,14 @@ TEST(PrecisionTimerTest, MessagesPostedDuringAPauseAreDispatchedBeforeItEnds) {
   EXPECT_GE(elapsed, 399.0);  // the messages did not end the pause early
 }
 
-TEST(PrecisionTimerTest, QuitPostedDuringAPauseStaysInTheQueue) {
+TEST(PrecisionTimerTest, QuitPostedDuringAPauseEndsItAndStaysInTheQueue) {
+  // The main window was closed: the program ends now, not after a pause of half an hour.
   PrecisionTimer timer;
   RecordingWindow window;
-  const HWND handle = window.Handle();
-  std::thread poster([handle] {
-    Sleep(50);
-    PostMessageW(handle, kQuitMessage, 7, 0);
-  });
-  const double elapsed = TimedWait(timer, 300000);
+  std::thread poster = PostLater(window.Handle(), kQuitMessage, 7, 50);
+  const double elapsed = TimedWait(timer, 30000000);
   poster.join();
-  EXPECT_GE(elapsed, 299.0);
+  EXPECT_LT(elapsed, 5000.0);
   MSG message;
   ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE));
   EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
@@ -130,6 +135,21 @@ TEST(PrecisionTimerTest, QuitPostedDuringAPauseStaysInTheQueue) {
   timer.Wait(0);
   ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE));
   EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+}
+
+TEST(PrecisionTimerTest, APauseEndsRightAfterTheEventThatStopsIt) {
+  // A stop handled inside a pause of half an hour ends it; the next pause is whole again.
+  PrecisionTimer timer;
+  RecordingWindow window;
+  std::thread poster = PostLater(window.Handle(), kRecordMessage, 1, 50);
+  LARGE_INTEGER start, end;
+  QueryPerformanceCounter(&start);
+  timer.Wait(30000000, [] { return RecordingWindow::Records().empty(); });
+  QueryPerformanceCounter(&end);
+  poster.join();
+  EXPECT_LT(Milliseconds(start, end), 5000.0);
+  EXPECT_EQ(RecordingWindow::Records(), std::vector<WPARAM>{1});
+  EXPECT_GE(TimedWait(timer, 100000), 99.0);  // the cancelled timer does not fire into it
 }
 
 TEST(PrecisionTimerTest, APauseWhoseTimerHasAlreadyFiredStillDispatchesPendingMessages) {

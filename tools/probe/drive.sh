@@ -54,6 +54,28 @@ preview_geometry() {
   return 1
 }
 
+# open_size_dialog_by_menu: shows the preview and opens the drawing-size dialog from its
+# right-button menu, as a user does: the menu opens at the pointer, and Up from no selection
+# is its last item, "绘画尺寸…". Status 1 when no dialog opens.
+open_size_dialog_by_menu() {
+  if [ "$(probe checked "$MAIN" $PREVIEW_BOX)" != 1 ]; then
+    probe click "$MAIN" $PREVIEW_BOX || return 1
+  fi
+  local try
+  for try in $(seq 50); do
+    preview_geometry >/dev/null && break
+    sleep 0.2
+  done
+  eval "$(preview_geometry)" || return 1
+  for try in 1 2 3; do
+    xdotool mousemove $((X + 20)) $((Y + 20)) click 3
+    sleep 0.5  # keys reach the menu only once it is up; the wait below is the check
+    xdotool key Up Return
+    probe wait "$SIZE_DIALOG" 5 >/dev/null && return 0
+  done
+  return 1
+}
+
 # choose_in_file_dialog TEXT: clicks "画像を読み込む", waits for the open-file dialog, types TEXT
 # into its name box as a user does and presses Enter. Status 1 when no dialog opens.
 choose_in_file_dialog() {

@@ -8,7 +8,7 @@
 // one physical pixel of the screen.
 //
 //   Sketchpad.exe [--at X,Y] [--size WxH] [--save FILE.bmp] [--log FILE] [--log-moves]
-//                 [--log-times] [--witness] [--frames]
+//                 [--log-times] [--witness] [--frames] [--stall-once MS]
 //     --at    puts the drawing area's top-left corner at screen position X,Y (default 40,40)
 //     --size  the drawing area's size in pixels (default 400x400)
 //     --save  writes the drawing as a 24-bit BMP when the window closes, and whenever the
@@ -25,6 +25,9 @@
 //               follow X Y     with --log-moves and --witness: each position the pen follows
 //               gap X Y        a witness lost track of the positions before X,Y (screen)
 //     --log-times  ends each log line with " @T", T the system's uptime in milliseconds
+//     --stall-once  at the first press, stays busy for MS milliseconds as a program waiting on
+//                another one does: it answers messages sent to it, but takes no input and
+//                does not repaint (logs "stall MS" first); then it paints normally again
 //     --witness  records exactly what programs ask for: the pen follows only cursor positions
 //                set by programs (SetCursorPos, injected input), each of them even when the
 //                window system merged their move messages or a press came first, and presses
@@ -75,6 +78,7 @@ struct Options {
   bool frames = false;
   bool logMoves = false;
   bool logTimes = false;
+  int stallOnceMs = 0;
 };
 
 bool ReadPair(const wchar_t* text, wchar_t separator, int& first, int& second) {
@@ -122,6 +126,8 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
       options.savePath = value;
     } else if (name == L"--log") {
       options.logPath = value;
+    } else if (name == L"--stall-once") {
+      options.stallOnceMs = static_cast<int>(std::wcstol(value, nullptr, 10));
     } else {
       return false;
     }
@@ -286,6 +292,7 @@ class Sketchpad {
         drawing_.Plot(at.x, at.y);
         Invalidate(at.x, at.y, at.x, at.y);
         log_.Write("down %ld %ld", at.x, at.y);
+        if (options_.stallOnceMs > 0) StallOnce();
         return 0;
       }
       case WM_MOUSEMOVE:
@@ -399,6 +406,17 @@ class Sketchpad {
     if (penDown_) DrawTo(pen_.x, pen_.y);
   }
 
+  void StallOnce() {
+    log_.Write("stall %d", options_.stallOnceMs);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < static_cast<DWORD>(options_.stallOnceMs)) {
+      MSG message;  // takes the messages sent to this thread, and nothing else
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      Sleep(1);
+    }
+    options_.stallOnceMs = 0;
+  }
+
   void DrawTo(int x, int y) {
     drawing_.Line(last_.x, last_.y, x, y);
     Invalidate(last_.x, last_.y, x, y);
@@ -468,7 +486,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   if (!ParseOptions(__argc, __wargv, options)) {
     MessageBoxW(nullptr,
                 L"Sketchpad.exe [--at X,Y] [--size WxH] [--save FILE.bmp] [--log FILE] "
-                L"[--log-moves] [--log-times] [--witness] [--frames]",
+                L"[--log-moves] [--log-times] [--witness] [--frames] [--stall-once MS]",
                 kCaption, MB_OK | MB_ICONINFORMATION);
     return 2;
   }
