@@ -74,7 +74,12 @@ bool App::OnMainWindowCreated() {
   StartDrawingRun();
   LoadPreviewAndDropTarget();
   RestoreSettings();
-  mainWindow_->ShowFirstPicture();
+  if (mainWindow_->ShowFirstPicture() != LoadFailure::kNone) {
+    // A remembered drawing size at which the first picture is too large (from a version that
+    // let such a size be chosen): start at the picture's own size, as a fresh start does.
+    mainWindow_->SetChosenDrawingSize(DrawingSize());
+    mainWindow_->ShowFirstPicture();
+  }
   mainWindow_->RefreshStatus();
   // A picture named on the command line is loaded once the created event is over.
   PostMessageW(mainWindow_->Handle(), kLoadCommandLinePictureMessage, 0, 0);

@@ -124,15 +124,15 @@ void MainWindow::ReportLoadFailure(const std::string& message) {
               MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
-void MainWindow::ShowFirstPicture() {
+LoadFailure MainWindow::ShowFirstPicture() {
   // At its own size the first picture lies on the form's canvas, as at start-up; at another
   // size the canvas takes the picture's new size.
   if (drawingSize_.IsOwnSize()) {
     canvas_.SetWidth(kFormCanvasWidth);
     canvas_.SetHeight(kFormCanvasHeight);
   }
-  quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kThresholdBox), drawingSize_,
-                           &conversion_);
+  return quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kThresholdBox), drawingSize_,
+                                  &conversion_);
 }
 
 void MainWindow::OnBlackWhiteClicked() {

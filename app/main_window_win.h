@@ -135,7 +135,7 @@ class MainWindow : public PictureLoadingHost {
 
   // Start-up's first picture on the canvas (the threshold comes from 编辑框5), at the chosen
   // drawing size.
-  void ShowFirstPicture() override;
+  LoadFailure ShowFirstPicture() override;
 
   // The picture buttons; each ends with RefreshStatus.
   void OnBlackWhiteClicked();

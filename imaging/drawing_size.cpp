@@ -70,11 +70,15 @@ PictureSize SizeToDraw(const DrawingSize& size, int width, int height) {
   return {width, height};
 }
 
+bool IsOverPictureLimit(const PictureSize& size) {
+  return static_cast<std::int64_t>(size.width) * size.height > kMaxPicturePixels;
+}
+
 DecodedPicture ResizePicture(const DecodedPicture& picture, int width, int height) {
   DecodedPicture out;
   const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
   if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0 ||
-      pixels > kMaxPicturePixels ||
+      IsOverPictureLimit({width, height}) ||
       picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
     return out;
   }

@@ -44,6 +44,9 @@ DrawingSize ScaleSize(int percent);
 // The size a width x height picture is drawn at. A picture without pixels stays 0 x 0.
 PictureSize SizeToDraw(const DrawingSize& size, int width, int height);
 
+// True when a picture of `size` would have more pixels than a picture may (kMaxPicturePixels).
+bool IsOverPictureLimit(const PictureSize& size);
+
 // `picture` resampled to width x height by area averaging. Empty (0 x 0, no pixels) when
 // either picture has no pixels or the result would exceed kMaxPicturePixels.
 DecodedPicture ResizePicture(const DecodedPicture& picture, int width, int height);

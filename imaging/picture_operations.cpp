@@ -21,13 +21,20 @@ void ConvertAndExtract(Canvas& canvas, PointList& points, std::int32_t threshold
       ConvertAndExtractPoints(std::move(picture), threshold, strength, points, order));
 }
 
-// The decoded picture on the canvas at the drawing size (resampled when that is not its own),
-// the canvas taking the picture's size.
-void PlaceAtDrawingSize(Canvas& canvas, DecodedPicture decoded, const DrawingSize& size) {
-  if (!size.IsOwnSize()) {
-    const PictureSize target = SizeToDraw(size, decoded.width, decoded.height);
-    decoded = ResizePicture(decoded, target.width, target.height);
-  }
+// The decoded picture resampled to the drawing size, unless that is its own; nothing changes
+// when the new size is over the pixel limit or the resampling cannot get its memory.
+LoadFailure ResampleToDrawingSize(DecodedPicture& decoded, const DrawingSize& size) {
+  if (size.IsOwnSize()) return LoadFailure::kNone;
+  const PictureSize target = SizeToDraw(size, decoded.width, decoded.height);
+  if (IsOverPictureLimit(target)) return LoadFailure::kTooLargeAtSize;
+  DecodedPicture resized = ResizePicture(decoded, target.width, target.height);
+  if (resized.pixels.empty()) return LoadFailure::kTooLarge;
+  decoded = std::move(resized);
+  return LoadFailure::kNone;
+}
+
+// The canvas takes the picture and its size.
+void PlaceOnCanvas(Canvas& canvas, DecodedPicture decoded) {
   canvas.SetWidth(decoded.width);
   canvas.SetHeight(decoded.height);
   canvas.SetDecodedPicture(std::move(decoded));
@@ -58,13 +65,13 @@ void LoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::p
 void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::uint8_t>& bytes,
                       std::int32_t threshold, std::int32_t strength, ScanOrder order,
                       const DrawingSize& drawingSize) {
-  if (TryLoadPictureBytes(canvas, points, bytes, threshold, strength, order, drawingSize) ==
-      LoadFailure::kNone) {
-    return;
-  }
+  const LoadFailure failure =
+      TryLoadPictureBytes(canvas, points, bytes, threshold, strength, order, drawingSize);
+  if (failure == LoadFailure::kNone) return;
   // No decodable picture: the canvas as the bytes leave it (no pixels, size 0 x 0 unless
-  // they read as a BMP), and no points in it.
-  canvas.SetPictureAtItsSize(bytes);
+  // they read as a BMP), and no points in it. A picture too large at the drawing size
+  // leaves no picture either, rather than one at a size not chosen.
+  canvas.SetPictureAtItsSize(failure == LoadFailure::kTooLargeAtSize ? PictureBytes() : bytes);
   ConvertAndExtract(canvas, points, threshold, strength, order);
 }
 
@@ -91,7 +98,9 @@ LoadFailure TryLoadPictureBytes(Canvas& canvas, PointList& points,
   DecodedPicture decoded;
   PictureRefusal refusal = PictureRefusal::kNone;
   if (!DecodePicture(bytes.data(), bytes.size(), decoded, &refusal)) return FailureOf(refusal);
-  PlaceAtDrawingSize(canvas, std::move(decoded), drawingSize);
+  const LoadFailure resampling = ResampleToDrawingSize(decoded, drawingSize);
+  if (resampling != LoadFailure::kNone) return resampling;
+  PlaceOnCanvas(canvas, std::move(decoded));
   ConvertAndExtract(canvas, points, threshold, strength, order, source);
   return LoadFailure::kNone;
 }
@@ -119,16 +128,19 @@ void ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents)
   canvas.SetPicture(ThinLines(picture, points, pumpEvents));
 }
 
-void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
-                      const DrawingSize& size, ConversionSource* source) {
+LoadFailure ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
+                             const DrawingSize& size, ConversionSource* source) {
   const PictureBytes builtin = BuiltinPicture();
   DecodedPicture decoded;
   if (size.IsOwnSize() || !DecodePicture(builtin.data(), builtin.size(), decoded)) {
     canvas.SetPicture(builtin);
   } else {
-    PlaceAtDrawingSize(canvas, std::move(decoded), size);
+    const LoadFailure resampling = ResampleToDrawingSize(decoded, size);
+    if (resampling != LoadFailure::kNone) return resampling;
+    PlaceOnCanvas(canvas, std::move(decoded));
   }
   ConvertAndExtract(canvas, points, threshold, 0, ScanOrder::kRows, source);
+  return LoadFailure::kNone;
 }
 
 }  // namespace quenlo

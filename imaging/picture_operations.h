@@ -41,14 +41,15 @@ enum class LoadFailure {
   kNotAPicture,  // not a JPEG, PNG, GIF or BMP file (an empty file included)
   kDamaged,      // a picture format, but data that does not decode
   kTooLarge,     // more pixels than a picture may have, or more than memory holds
+  kTooLargeAtSize,  // a picture, but over the pixel limit at the chosen drawing size
 };
 
 // Picture loading: the file's bytes become the canvas's picture, the canvas takes the
 // picture's size (0 x 0 when it is no readable picture), then black and white with
 // `threshold` and point extraction with `strength` in `order`. At a drawing size other than
 // the picture's own, a picture that decodes is resampled first and the canvas takes the new
-// size (0 x 0 when the new size is too large to hold); one that does not decode loads as
-// it would at its own size.
+// size (0 x 0 when the new size is over the pixel limit or more than memory holds); one that
+// does not decode loads as it would at its own size.
 void LoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::path& path,
                      std::int32_t threshold, std::int32_t strength, ScanOrder order,
                      const DrawingSize& drawingSize = DrawingSize());
@@ -57,8 +58,9 @@ void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::
                       std::int32_t threshold, std::int32_t strength, ScanOrder order,
                       const DrawingSize& drawingSize = DrawingSize());
 
-// Picture loading that keeps what the user has: a file that is no readable picture changes
-// neither the canvas nor the points, and the reason is returned; a picture is loaded as
+// Picture loading that keeps what the user has: a file that is no readable picture, or one
+// over the pixel limit at `drawingSize` (kTooLargeAtSize), changes neither the canvas nor the
+// points, and the reason is returned; a picture is loaded as
 // LoadPictureFile loads it (the file is decoded once) and kNone is returned; `source`, when
 // given, then keeps what the black and white was made from.
 LoadFailure TryLoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::path& path,
@@ -88,8 +90,9 @@ void ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents)
 // Start-up's first picture: the built-in picture on the canvas at the canvas's current size
 // (not resized to the picture), black and white with `threshold`, points in row order with
 // strength 0. At a drawing size other than the picture's own, the picture is resampled and
-// the canvas takes its new size, as a loaded picture's would.
-void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
+// the canvas takes its new size, as a loaded picture's would. A size over the pixel limit
+// (kTooLargeAtSize) or beyond memory (kTooLarge) changes nothing and says why; kNone otherwise.
+LoadFailure ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
                       const DrawingSize& drawingSize = DrawingSize(),
                       ConversionSource* source = nullptr);
 

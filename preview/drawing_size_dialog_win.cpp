@@ -72,7 +72,8 @@ void ShowChoice(HWND dialog, const DrawingSize& size) {
 
 // What the dialog's loop waits for, and the window's messages.
 struct DialogState {
-  DrawingSize size;
+  DrawingSize size;  // the size in force
+  const std::function<bool(const DrawingSize&)>* apply = nullptr;
   bool done = false;
   bool confirmed = false;
 
@@ -86,6 +87,10 @@ struct DialogState {
           DrawingSize chosen;
           if (!ReadChoice(dialog, chosen)) {
             MessageBeep(MB_ICONWARNING);
+            return 0;
+          }
+          if (!(*apply)(chosen)) {
+            ShowChoice(dialog, size);
             return 0;
           }
           size = chosen;
@@ -147,7 +152,8 @@ void CreateControls(HWND dialog, HFONT font) {
 
 }  // namespace
 
-bool ChooseDrawingSize(HWND owner, HFONT font, DrawingSize& size) {
+bool ChooseDrawingSize(HWND owner, HFONT font, DrawingSize& size,
+                       const std::function<bool(const DrawingSize&)>& apply) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
@@ -171,6 +177,8 @@ bool ChooseDrawingSize(HWND owner, HFONT font, DrawingSize& size) {
   const int top = (around.top + around.bottom - height) / 2;
 
   DialogState state;
+  state.size = size;
+  state.apply = &apply;
   const HWND dialog =
       CreateWindowExW(kExtendedStyle, kDialogClass, kDrawingSizeDialogCaption, kStyle, left, top,
                       width, height, owner, nullptr, instance, &state);

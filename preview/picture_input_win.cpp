@@ -62,20 +62,15 @@ void PictureInput::OnPreviewDrawingSizeRequested() {
   const auto font =
       previewBox_ ? reinterpret_cast<HFONT>(SendMessageW(previewBox_, WM_GETFONT, 0, 0)) : nullptr;
   DrawingSize size = host_.ChosenDrawingSize();
-  if (ChooseDrawingSize(mainWindow ? mainWindow : preview_.Handle(), font, size)) {
-    ChangeDrawingSize(size);
-  }
+  ChooseDrawingSize(mainWindow ? mainWindow : preview_.Handle(), font, size,
+                    [this](const DrawingSize& chosen) { return ChangeDrawingSize(chosen); });
 }
 
-void PictureInput::ChangeDrawingSize(const DrawingSize& size) {
-  if (size == host_.ChosenDrawingSize() || (busy_ && busy_())) return;
+bool PictureInput::ChangeDrawingSize(const DrawingSize& size) {
+  if (size == host_.ChosenDrawingSize()) return true;
+  if (busy_ && busy_()) return false;
   host_.SetChosenDrawingSize(size);
-  if (lastPicture_) {
-    LoadPicture(*lastPicture_, host_);
-  } else {
-    host_.ShowFirstPicture();
-    host_.RefreshStatus();
-  }
+  return LoadPictureAtNewSize(lastPicture_.value_or(std::wstring()), host_);
 }
 
 void PictureInput::Load(const std::wstring& text) {

@@ -64,7 +64,9 @@ class PictureInput : private PreviewWindowObserver {
 
   // A new drawing size: the host keeps it, and the picture shown last (the file loaded last,
   // else the first picture) is loaded again at that size, so the status counts its points.
-  void ChangeDrawingSize(const DrawingSize& size);
+  // True when the size is in force; false when the picture could not be loaded at it (the
+  // host has reported why) or another operation is busy.
+  bool ChangeDrawingSize(const DrawingSize& size);
 
  private:
   void OnPreviewToggled(bool visible) override;

@@ -126,6 +126,55 @@ TEST(DrawingSizeLoading, TheCanvasTakesTheNewSizeAndUnreadableBytesLoadAsAtOwnSi
   EXPECT_FALSE(points.empty());
 }
 
+TEST(DrawingSizeLoading, ASizeOverThePictureLimitKeepsThePictureAndSaysSo) {
+  const PictureBytes square = PictureFromAscii({"#.", ".#"});
+  const PictureBytes large = testing::PictureFromColours(
+      1000, 1000, std::vector<ColourValue>(1000 * 1000, 0x808080));
+  const struct {
+    const char* name;
+    PictureBytes file;
+    DrawingSize size;
+    LoadFailure failure;
+  } cases[] = {
+      {"2 x 2 fitted within 10000 x 10000", square, FitSize(10000, 10000),
+       LoadFailure::kTooLargeAtSize},
+      {"1000 x 1000 at 1000 %", large, ScaleSize(1000), LoadFailure::kTooLargeAtSize},
+      {"2 x 2 fitted within 10000 x 100: 100 x 100", square, FitSize(10000, 100),
+       LoadFailure::kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points;
+    ASSERT_EQ(TryLoadPictureBytes(canvas, points, square, 150, 0, ScanOrder::kRows),
+              LoadFailure::kNone);
+    const PictureBytes before = canvas.TakePicture();
+    const PointList pointsBefore = points;
+    ConversionSource source{before, 150, 0};
+    EXPECT_EQ(TryLoadPictureBytes(canvas, points, c.file, 150, 0, ScanOrder::kRows, c.size,
+                                  &source),
+              c.failure);
+    if (c.failure == LoadFailure::kNone) {
+      EXPECT_EQ(canvas.Width(), 100);
+      continue;
+    }
+    EXPECT_EQ(canvas.Width(), 2);
+    EXPECT_EQ(canvas.TakePicture(), before);
+    EXPECT_EQ(points, pointsBefore);
+    EXPECT_EQ(source.original, before);
+  }
+
+  // The built-in picture (130 x 149) as start-up shows it.
+  Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+  PointList points = {{1, 1}};
+  EXPECT_EQ(ShowFirstPicture(canvas, points, 150, FitSize(10000, 10000)),
+            LoadFailure::kTooLargeAtSize);
+  EXPECT_EQ(canvas.Width(), kFormCanvasWidth);
+  EXPECT_EQ(points, PointList({{1, 1}}));
+  EXPECT_EQ(ShowFirstPicture(canvas, points, 150, FitSize(10000, 300)), LoadFailure::kNone);
+  EXPECT_EQ(canvas.Height(), 300);
+}
+
 TEST(DrawingSizeText, ReadsWhatItWritesAndRefusesTheRest) {
   for (const DrawingSize& size : {DrawingSize(), FitSize(800, 600), ScaleSize(50)}) {
     DrawingSize read = ScaleSize(7);

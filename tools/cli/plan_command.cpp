@@ -142,9 +142,9 @@ int RunPlanCommand(const std::vector<std::string>& args) {
     return UsageError(error, kPlanUsage);
   }
   PictureResult result;
-  if (!RunPictureOptions(pictureOptions, result, error)) {
+  if (const int status = RunPictureOptions(pictureOptions, result, error); status != kExitDone) {
     std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
-    return kExitFailed;
+    return status;
   }
 
   PrintingCallbacks callbacks(stdout, !planOptions.statsOnly);
