@@ -9,6 +9,17 @@ namespace {
 // The preview overlaps the main window's right edge by this many pixels.
 constexpr int kPreviewOverlap = 8;
 
+// `path` made absolute against the current folder; as it is when that fails.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return path;
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return path;
+  full.resize(written);
+  return full;
+}
+
 }  // namespace
 
 POINT PreviewPlaceBeside(const RECT& mainWindow) {
@@ -69,13 +80,19 @@ void PictureInput::OnPreviewDrawingSizeRequested() {
 bool PictureInput::ChangeDrawingSize(const DrawingSize& size) {
   if (size == host_.ChosenDrawingSize()) return true;
   if (busy_ && busy_()) return false;
+  // Loading reads the size from the host; it goes back when the picture does not load at it.
+  const DrawingSize previous = host_.ChosenDrawingSize();
   host_.SetChosenDrawingSize(size);
-  return LoadPictureAtNewSize(lastPicture_.value_or(std::wstring()), host_);
+  if (LoadPictureAtNewSize(lastPicture_.value_or(std::wstring()), host_)) return true;
+  host_.SetChosenDrawingSize(previous);
+  return false;
 }
 
 void PictureInput::Load(const std::wstring& text) {
   if (busy_ && busy_()) return;
-  if (LoadPicture(text, host_)) lastPicture_ = text;
+  // The full path is kept: a name relative to the current folder would find another file, or
+  // none, once the folder changes.
+  if (LoadPicture(text, host_)) lastPicture_ = FullPath(text);
 }
 
 }  // namespace quenlo

@@ -199,6 +199,48 @@ TEST_F(PictureInputTest, ANewDrawingSizeReloadsThePictureShownLast) {
   EXPECT_EQ(host_.firstPictures, 1);
 }
 
+TEST_F(PictureInputTest, ASizeThePictureCannotBeLoadedAtLeavesSizeAndPictureAsTheyAre) {
+  const auto expectRefused = [this](const DrawingSize& size, const char* reason) {
+    SCOPED_TRACE(DrawingSizeText(size));
+    const PictureBytes before = host_.canvas.TakePicture();
+    const PointList pointsBefore = host_.points;
+    const DrawingSize sizeBefore = host_.drawingSize;
+    host_.failures.clear();
+    EXPECT_FALSE(input_.ChangeDrawingSize(size));
+    EXPECT_EQ(host_.drawingSize, sizeBefore);
+    EXPECT_EQ(host_.canvas.TakePicture(), before);
+    EXPECT_EQ(host_.points, pointsBefore);
+    ASSERT_EQ(host_.failures.size(), 1u);
+    EXPECT_NE(host_.failures[0].find(reason), std::string::npos) << host_.failures[0];
+    EXPECT_NE(host_.failures[0].find("当前的图片和绘画尺寸保持不变。"), std::string::npos);
+  };
+  // The first picture (130 x 149) fitted within 10000 x 10000 is over the pixel limit.
+  expectRefused(FitSize(10000, 10000), "按所选的绘画尺寸，该图片太大");
+  host_.failures.clear();
+
+  // A picture loaded by a relative name, then the current folder changes (as a file dialog
+  // without OFN_NOCHANGEDIR does): the name still finds it.
+  wchar_t folder[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, folder);
+  SetCurrentDirectoryW(picture_.parent_path().c_str());
+  input_.LoadCommandLinePicture((L"Quenlo.exe " + picture_.filename().wstring()).c_str());
+  SetCurrentDirectoryW(L"C:\\");
+  EXPECT_TRUE(input_.ChangeDrawingSize(ScaleSize(200)));
+  SetCurrentDirectoryW(folder);
+  EXPECT_EQ(host_.canvas.Width(), 6);
+  EXPECT_TRUE(host_.failures.empty());
+
+  // The loaded 3 x 4 picture fitted within 10000 x 10000: 7500 x 10000.
+  expectRefused(FitSize(10000, 10000), "按所选的绘画尺寸，该图片太大");
+  // The file moved away since it was loaded.
+  const fs::path moved = picture_.wstring() + L".moved";
+  fs::rename(picture_, moved);
+  expectRefused(ScaleSize(50), "找不到该文件");
+  fs::rename(moved, picture_);
+  EXPECT_TRUE(input_.ChangeDrawingSize(ScaleSize(50)));
+  EXPECT_EQ(host_.drawingSize, ScaleSize(50));
+}
+
 TEST_F(PictureInputTest, CommandLinePictureLoadsOnlyWhenNamed) {
   input_.LoadCommandLinePicture(L"\"C:\\Quenlo\\Quenlo.exe\"");
   EXPECT_EQ(host_.refreshes, 0);
