@@ -152,6 +152,54 @@ TEST(Buttons, BlackAndWhiteWithNewSettingsConvertsTheLoadedOriginalAgain) {
   EXPECT_EQ(points, expected);
 }
 
+TEST(Buttons, BlackAndWhiteKeepsInversionAndThinningOnlyWithUnchangedValues) {
+  // A thick bar, which thinning turns into a line; grey enough to vanish at threshold 60.
+  const PictureBytes file = PictureFromAscii(
+      {".........", ".........", "..ggggg..", "..ggggg..", "..ggggg..", ".........", "........."},
+      24, kDrawingColours);
+  const auto loaded = [&](std::int32_t threshold) {
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points;
+    LoadPictureBytes(canvas, points, file, threshold, 0, ScanOrder::kRows);
+    return canvas.TakePicture();
+  };
+  enum class Step { kInvert, kThin };
+  const struct {
+    Step step;
+    std::int32_t threshold;  // 黑白's after the step; loaded at 150
+    bool stepKept;           // else the loaded picture is converted again
+  } cases[] = {
+      {Step::kInvert, 150, true},
+      {Step::kInvert, 60, false},
+      {Step::kThin, 150, true},
+      {Step::kThin, 60, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.step == Step::kInvert ? "反色" : "细化") + " then 黑白 at " +
+                 std::to_string(c.threshold));
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points;
+    ConversionSource source;
+    ASSERT_EQ(TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kRows, DrawingSize(),
+                                  &source),
+              LoadFailure::kNone);
+    if (c.step == Step::kInvert) {
+      InvertButton(canvas, points, 0);
+    } else {
+      ThinButton(canvas, points, PumpEvents());
+    }
+    const PictureBytes afterStep = canvas.TakePicture();
+    ASSERT_NE(afterStep, loaded(150));
+    BlackAndWhiteButton(canvas, points, c.threshold, 0, &source);
+    if (c.stepKept) {
+      EXPECT_EQ(canvas.TakePicture(), afterStep);
+    } else {
+      EXPECT_EQ(canvas.TakePicture(), loaded(c.threshold));
+    }
+    EXPECT_EQ(points, BlackPixelsOf(canvas.TakePicture()));
+  }
+}
+
 TEST(Buttons, BlackAndWhiteAndInversionCollectInRowOrder) {
   const PictureBytes file = PictureFromAscii(kDrawing, 24, kDrawingColours);
   Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
