@@ -137,15 +137,27 @@ LoadFailure MainWindow::ShowFirstPicture() {
 
 void MainWindow::OnBlackWhiteClicked() {
   if (thinning_) return;
-  BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kThresholdBox), ReadNumber(kStrengthBox),
-                      &conversion_);
+  if (!BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kThresholdBox),
+                           ReadNumber(kStrengthBox), &conversion_)) {
+    ReportOutOfMemory(L"黑白");
+    return;
+  }
   RefreshStatus();
 }
 
 void MainWindow::OnInvertClicked() {
   if (thinning_) return;
-  InvertButton(canvas_, state_.points, ReadNumber(kStrengthBox));
+  if (!InvertButton(canvas_, state_.points, ReadNumber(kStrengthBox))) {
+    ReportOutOfMemory(L"反色");
+    return;
+  }
   RefreshStatus();
+}
+
+void MainWindow::ReportOutOfMemory(const wchar_t* button) {
+  const std::wstring text =
+      std::wstring(L"内存不足，无法完成「") + button + L"」。\r\n\r\n当前的图片保持不变。";
+  MessageBoxW(window_, text.c_str(), kMessageBoxCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 void MainWindow::OnThinClicked() {
@@ -165,7 +177,7 @@ void MainWindow::OnThinClicked() {
         PumpPendingMessages();
       },
       kThinningPumpInterval);
-  ThinButton(canvas_, state_.points, [&] {
+  const bool thinned = ThinButton(canvas_, state_.points, [&] {
     progress.CountPump();
     pump();
   });
@@ -173,6 +185,10 @@ void MainWindow::OnThinClicked() {
   caption.Restore();
   // The arrow until the next mouse move, when the control under the cursor sets its own.
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  if (!thinned) {
+    ReportOutOfMemory(L"细化");
+    return;
+  }
   RefreshStatus();
 }
 

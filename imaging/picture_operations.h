@@ -73,19 +73,22 @@ LoadFailure TryLoadPictureBytes(Canvas& canvas, PointList& points,
                                 const DrawingSize& drawingSize = DrawingSize(),
                                 ConversionSource* source = nullptr);
 
+// The three picture buttons. Each returns true when it did its work; false when a step could
+// not get its memory, and then the canvas, the points and `source` are as they were.
+
 // The black-and-white button: black and white, then point extraction in row order whatever
 // scan order is chosen elsewhere. With a kept `source` whose threshold or strength differs
 // from these, its original picture is converted again (a canvas already black and white
 // would look the same at any threshold), and `source` takes the new values; otherwise the
 // canvas's own picture is converted, and `source` stays as it is.
-void BlackAndWhiteButton(Canvas& canvas, PointList& points, std::int32_t threshold,
+bool BlackAndWhiteButton(Canvas& canvas, PointList& points, std::int32_t threshold,
                          std::int32_t strength, ConversionSource* source = nullptr);
 
 // The inversion button: inversion, then point extraction in row order (no black and white).
-void InvertButton(Canvas& canvas, PointList& points, std::int32_t strength);
+bool InvertButton(Canvas& canvas, PointList& points, std::int32_t strength);
 
 // The thinning button: thinning alone; `pumpEvents` is handed to ThinLines.
-void ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents);
+bool ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents);
 
 // Start-up's first picture: the built-in picture on the canvas at the canvas's current size
 // (not resized to the picture), black and white with `threshold`, points in row order with
