@@ -10,6 +10,7 @@
 
 #include "app/dpi_win.h"
 #include "app/number_box_win.h"
+#include "app/settings.h"
 #include "drawing/precision_timer_win.h"
 #include "imaging/canvas.h"
 
@@ -64,9 +65,10 @@ const ControlLayout kLayout[] = {
     {kConnectOffsetBox, Kind::kNumberBox, L"1", kProcessGroup, 24, 43, 48, 16, 2},
     {kOrderList, Kind::kOrderList, L"", kProcessGroup, 21, 70, 56, 20},
     {kNearestLabel, Kind::kLabel, L"就近偏移", kProcessGroup, 16, 98, 64, 16},
-    {kNearestOffsetBox, Kind::kNumberBox, L"40", kProcessGroup, 18, 117, 59, 16},
+    {kNearestOffsetBox, Kind::kNumberBox, L"40", kProcessGroup, 18, 117, 59, 16,
+     kLongNumberBoxLength},
     {kDelayLabel, Kind::kLabel, L"延时(纳秒)", kProcessGroup, 17, 146, 72, 16},
-    {kDelayBox, Kind::kNumberBox, L"1", kProcessGroup, 16, 166, 59, 16},
+    {kDelayBox, Kind::kNumberBox, L"1", kProcessGroup, 16, 166, 59, 16, kLongNumberBoxLength},
     {kStraightLinesBox, Kind::kCheckBox, L"直线优化", kProcessGroup, 14, 189, 76, 24, 0, true},
     {kPreviewBox, Kind::kCheckBox, L"显示预览", 0, 211, 280, 80, 24},
     {kRowsRadio, Kind::kRadioButton, L"上下", kRoadmapGroup, 33, 24, 56, 24, 0, false, true},

@@ -28,8 +28,12 @@ for row in "kStraightLinesBox 1" "kPreviewBox 0" "kRowsRadio 0" "kColumnsRadio 1
   [ "$(probe checked "$MAIN" "$(control_id ${row% *})")" = "${row#* }" ] || fail "tick of ${row% *}"
 done
 
-# Number boxes take digits and "-" only, up to their length limits.
-for row in "kThresholdBox a1-2b34 1-2" "kConnectOffsetBox x-7y9 -7" "kNearestOffsetBox 12345-6 12345-6"; do
+# Number boxes take digits and "-" only, up to their length limits; the long boxes take as
+# many as the settings file reads back (32). (The delay's zeros keep its pause short: the
+# estimate samples a pause of the delay typed.)
+digits40=1234567890123456789012345678901234567890 zeros40=0000000000000000000000000000000000000001
+for row in "kThresholdBox a1-2b34 1-2" "kConnectOffsetBox x-7y9 -7" "kNearestOffsetBox 12345-6 12345-6" \
+  "kNearestOffsetBox $digits40 ${digits40:0:32}" "kDelayBox $zeros40 ${zeros40:0:32}"; do
   read -r name typed kept <<<"$row"
   id=$(control_id "$name")
   probe set-text "$MAIN" "$id" "" || fail "$name not cleared"
