@@ -98,6 +98,11 @@ struct DialogState {
           done = true;
         } else if (LOWORD(wParam) == IDCANCEL) {
           done = true;
+        } else if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= kOwnSizeRadio &&
+                   LOWORD(wParam) <= kScaleRadio) {
+          // One choice at a time: the number boxes between the buttons end their group for
+          // the window system, which then unticks none of the others.
+          CheckRadioButton(dialog, kOwnSizeRadio, kScaleRadio, LOWORD(wParam));
         } else if (HIWORD(wParam) == EN_SETFOCUS) {
           // Typing into a choice's box chooses it.
           const int id = LOWORD(wParam);

@@ -38,6 +38,31 @@ probe wait-text "$MAIN" $LOG_BOX "该图有${count}个黑点" 20 >/dev/null ||
 probe click "$MAIN" $PREVIEW_BOX || fail "no preview box"
 draw_once "fitted within 100 x 100" fit
 
+# Each of the choices, set by a click on its button, is the one choice ticked and the size in
+# force: a percentage, then back to the picture's own size.
+choose_size() {  # choose_size RADIO [BOX VALUE]
+  local radio ticked
+  open_size_dialog
+  probe click "$SIZE_DIALOG" "$1" || fail "no choice $1"
+  if [ $# -gt 1 ]; then probe set-text "$SIZE_DIALOG" "$2" "$3" || fail "no box $2"; fi
+  for radio in $OWN_SIZE_RADIO $FIT_RADIO $SCALE_RADIO; do
+    ticked=0
+    [ "$radio" = "$1" ] && ticked=1
+    wait_for 5 test "$(probe checked "$SIZE_DIALOG" "$radio")" = $ticked ||
+      fail "after a click on choice $1, choice $radio ticked: $(probe checked "$SIZE_DIALOG" "$radio")"
+  done
+  probe click "$SIZE_DIALOG" $OK_BUTTON || fail "no OK button"
+  probe gone "$SIZE_DIALOG" 10 || fail "the dialog stayed open"
+}
+for choice in "--scale 50:$SCALE_RADIO $SCALE_PERCENT 50" ":$OWN_SIZE_RADIO"; do
+  # shellcheck disable=SC2086  # the option and its value are two words, or none
+  read -r _ _ count < <(wine "$CLI" process --builtin ${choice%%:*} 2>/dev/null | head -n 1 | tr -d '\r')
+  # shellcheck disable=SC2086
+  choose_size ${choice#*:}
+  probe wait-text "$MAIN" $LOG_BOX "该图有${count}个黑点" 20 >/dev/null ||
+    fail "${choice%%:*}: status text $(probe text "$MAIN" $LOG_BOX | head -2 | tr '\n' ' ')"
+done
+
 probe close "$MAIN" 5 >/dev/null
 wait_exit "$QUENLO_PID" 30
 [ "$EXIT_CODE" = 0 ] || fail "Quenlo.exe ended with $EXIT_CODE"
