@@ -177,13 +177,13 @@ void App::StartDrawingRun() {
   mainWindow_->AttachRunFeedback(runFeedback_.get());
 }
 
-// Loads PreviewWindow owned by MainWindow, places it over MainWindow's right edge, registers
+// Loads PreviewWindow owned by MainWindow, places it beside MainWindow, registers
 // MainWindow's drop target, and lets the preview mirror the canvas.
 void App::LoadPreviewAndDropTarget() {
   const HWND window = mainWindow_->Handle();
   pictureInput_ = std::make_unique<PictureInput>(*mainWindow_);
   pictureInput_->LoadPreview(window, mainWindow_->Control(kPreviewBox));
-  pictureInput_->PlacePreview(window);
+  pictureInput_->PlacePreview();
   pictureInput_->RegisterMainDropTarget(window);
   PictureInput* input = pictureInput_.get();
   MainWindow* main = mainWindow_.get();

@@ -6,9 +6,6 @@
 namespace quenlo {
 namespace {
 
-// The preview overlaps the main window's right edge by this many pixels.
-constexpr int kPreviewOverlap = 8;
-
 // `path` made absolute against the current folder; as it is when that fails.
 std::wstring FullPath(const std::wstring& path) {
   const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -22,11 +19,6 @@ std::wstring FullPath(const std::wstring& path) {
 
 }  // namespace
 
-POINT PreviewPlaceBeside(const RECT& mainWindow) {
-  const int width = mainWindow.right - mainWindow.left;
-  return {mainWindow.left + width - kPreviewOverlap, mainWindow.top};
-}
-
 PictureInput::PictureInput(PictureLoadingHost& host) : host_(host) {}
 
 bool PictureInput::LoadPreview(HWND mainWindow, HWND previewBox) {
@@ -34,13 +26,7 @@ bool PictureInput::LoadPreview(HWND mainWindow, HWND previewBox) {
   return preview_.Create(mainWindow, this);
 }
 
-void PictureInput::PlacePreview(HWND mainWindow) {
-  RECT outer;
-  if (!preview_.Handle() || !GetWindowRect(mainWindow, &outer)) return;
-  const POINT place = PreviewPlaceBeside(outer);
-  SetWindowPos(preview_.Handle(), nullptr, place.x, place.y, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void PictureInput::PlacePreview() { preview_.PlaceBesideOwner(); }
 
 void PictureInput::RegisterMainDropTarget(HWND mainWindow) { RegisterDropTarget(mainWindow); }
 

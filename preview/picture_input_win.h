@@ -40,8 +40,8 @@ class PictureInput : private PreviewWindowObserver {
   // Loads the hidden preview window, owned by `mainWindow`, with its own drop target.
   // `previewBox` is the "显示预览" check box that follows the preview's visibility.
   bool LoadPreview(HWND mainWindow, HWND previewBox);
-  // Puts the preview 8 pixels into the main window's right edge, level with its top.
-  void PlacePreview(HWND mainWindow);
+  // Puts the preview beside the main window, out of its way (PreviewWindow::PlaceBesideOwner).
+  void PlacePreview();
   // Files dropped on the main window, its controls included, arrive as WM_DROPFILES there.
   void RegisterMainDropTarget(HWND mainWindow);
 
@@ -82,8 +82,5 @@ class PictureInput : private PreviewWindowObserver {
   HWND previewBox_ = nullptr;
   std::optional<std::wstring> lastPicture_;  // the file loaded last; none: the first picture
 };
-
-// The preview's place beside a main window whose outer rectangle is `mainWindow`.
-POINT PreviewPlaceBeside(const RECT& mainWindow);
 
 }  // namespace quenlo

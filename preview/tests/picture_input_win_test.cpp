@@ -65,7 +65,7 @@ class PictureInputTest : public ::testing::Test {
                            280, 80, 24, main_, nullptr, windowClass.hInstance, nullptr);
     gInput = &input_;
     ASSERT_TRUE(input_.LoadPreview(main_, box_));
-    input_.PlacePreview(main_);
+    input_.PlacePreview();
     input_.RegisterMainDropTarget(main_);
     preview_ = input_.Preview().Handle();
 
@@ -98,16 +98,31 @@ class PictureInputTest : public ::testing::Test {
   fs::path picture_;
 };
 
-TEST_F(PictureInputTest, PreviewOverlapsTheMainWindowsRightEdge) {
+TEST_F(PictureInputTest, PreviewOpensBesideTheMainWindowOutOfItsWay) {
   RECT main;
   GetWindowRect(main_, &main);
   RECT preview;
   GetWindowRect(preview_, &preview);
-  EXPECT_EQ(preview.left, main.left + (main.right - main.left) - 8);
+  EXPECT_EQ(preview.left, main.right);
   EXPECT_EQ(preview.top, main.top);
   EXPECT_EQ(GetWindow(preview_, GW_OWNER), main_);
   EXPECT_TRUE(GetWindowLongW(main_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
   EXPECT_FALSE(IsWindowVisible(preview_));
+
+  // A picture as large as the screen, or larger: the preview still leaves the main window
+  // (and its "显示预览" box) free.
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  for (const SIZE size : {SIZE{1600, 1200}, SIZE{screenWidth, screenHeight}}) {
+    input_.MirrorCanvas(Canvas(size.cx, size.cy));
+    GetWindowRect(preview_, &preview);
+    RECT covered;
+    EXPECT_FALSE(IntersectRect(&covered, &preview, &main))
+        << size.cx << "x" << size.cy << " previewed at " << preview.left << "," << preview.top
+        << " " << preview.right - preview.left << "x" << preview.bottom - preview.top;
+    EXPECT_GE(preview.left, 0);
+    EXPECT_LE(preview.right, screenWidth);
+  }
 }
 
 TEST_F(PictureInputTest, CheckBoxFollowsEscAndCloseItem) {
