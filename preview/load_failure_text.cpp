@@ -38,6 +38,11 @@ std::string DrawingSizeFailureText(LoadFailure failure, const std::string& path)
          "\r\n\r\n当前的图片和绘画尺寸保持不变。";
 }
 
+std::string BusyText(const std::string& path) {
+  return "无法载入图片：\r\n" + path + "\r\n\r\n正在处理图片（细化），请等它完成后再载入。" +
+         kPictureKept;
+}
+
 std::string SeveralFilesText(const std::vector<std::string>& paths) {
   std::string text = "一次只能载入一张图片，但拖入了" + std::to_string(paths.size()) + "个文件：";
   for (const std::string& path : paths) text += "\r\n" + path;

@@ -1,7 +1,9 @@
 #include "preview/picture_input_win.h"
 
+#include "drawing/desktop_win.h"
 #include "preview/drawing_size_dialog_win.h"
 #include "preview/drop_target_win.h"
+#include "preview/load_failure_text.h"
 
 namespace quenlo {
 namespace {
@@ -75,7 +77,10 @@ bool PictureInput::ChangeDrawingSize(const DrawingSize& size) {
 }
 
 void PictureInput::Load(const std::wstring& text) {
-  if (busy_ && busy_()) return;
+  if (busy_ && busy_()) {
+    host_.ReportLoadFailure(BusyText(Utf8FromWide(text)));
+    return;
+  }
   // The full path is kept: a name relative to the current folder would find another file, or
   // none, once the folder changes.
   if (LoadPicture(text, host_)) lastPicture_ = FullPath(text);

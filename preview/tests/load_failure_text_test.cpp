@@ -38,6 +38,12 @@ TEST(LoadFailureText, ASizeChangeThatFailsSaysThePictureAndTheSizeStay) {
             "无法按新的绘画尺寸载入图片：\r\n内置图片");
 }
 
+TEST(LoadFailureText, ALoadDuringAThinningIsRefusedUntilItEnds) {
+  EXPECT_EQ(BusyText("C:\\a.png"),
+            "无法载入图片：\r\nC:\\a.png\r\n\r\n正在处理图片（细化），请等它完成后再载入。"
+            "\r\n\r\n当前的图片保持不变。");
+}
+
 TEST(LoadFailureText, SeveralFilesAreListedOneALine) {
   EXPECT_EQ(SeveralFilesText({"C:\\a.png", "C:\\b.jpg"}),
             "一次只能载入一张图片，但拖入了2个文件：\r\nC:\\a.png\r\nC:\\b.jpg\r\n\r\n"

@@ -186,6 +186,12 @@ TEST_F(PictureInputTest, NothingLoadsWhileAnotherOperationIsBusy) {
   SendMessageW(preview_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring()})), 0);
   input_.LoadCommandLinePicture((L"Quenlo.exe \"" + picture_.wstring() + L"\"").c_str());
   EXPECT_EQ(host_.refreshes, 0);
+  // Each refused load says so, naming the file.
+  ASSERT_EQ(host_.failures.size(), 3u);
+  for (const std::string& failure : host_.failures) {
+    EXPECT_NE(failure.find("正在处理图片"), std::string::npos) << failure;
+    EXPECT_NE(failure.find(picture_.filename().u8string()), std::string::npos) << failure;
+  }
 
   busy = false;
   SendMessageW(main_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring()})), 0);
