@@ -83,7 +83,10 @@ void PictureInput::Load(const std::wstring& text) {
   }
   // The full path is kept: a name relative to the current folder would find another file, or
   // none, once the folder changes.
-  if (LoadPicture(text, host_)) lastPicture_ = FullPath(text);
+  if (!LoadPicture(text, host_)) return;
+  lastPicture_ = FullPath(text);
+  // The file dialog opens where the picture came from, whichever road it took.
+  dialog_.SetLastPath(*lastPicture_);
 }
 
 }  // namespace quenlo

@@ -270,6 +270,8 @@ TEST_F(PictureInputTest, CommandLinePictureLoadsOnlyWhenNamed) {
   input_.LoadCommandLinePicture((L"Quenlo.exe \"" + picture_.wstring() + L"\"").c_str());
   EXPECT_EQ(host_.refreshes, 1);
   EXPECT_EQ(host_.points.size(), 5u);
+  // The file dialog's folder (remembered at the end) follows.
+  EXPECT_EQ(input_.DialogFolder(), picture_.parent_path().wstring());
 }
 
 }  // namespace
