@@ -3,8 +3,9 @@
 // and sets their font at the window's DPI, at creation and when the window moves to a monitor
 // of another DPI. The window's event handling is in main_window_win.cpp.
 #include "app/main_window_win.h"
-// <windows.h>, included above, comes before the common controls.
+// <windows.h>, included above, comes before the common controls and the themes.
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <iterator>
 
@@ -178,6 +179,12 @@ void MainWindow::CreateControls() {
     }
     if (layout.kind == Kind::kLogBox) {
       SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // a long drawing log must not be cut
+    }
+    if (layout.kind == Kind::kGroup) {
+      // A themed group box draws its caption in the theme's dark text colour whatever the
+      // window answers to WM_CTLCOLORSTATIC: unreadable on the skin's dark background. The
+      // classic one takes the colour given there, the skin's text colour or the default.
+      SetWindowTheme(control, L" ", L" ");
     }
     if (layout.kind == Kind::kOrderList) {
       for (const wchar_t* item : kOrderItems) {
