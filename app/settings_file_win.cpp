@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "base/win/handles.h"
-
 #include "imaging/canvas.h"
 
 namespace quenlo {
@@ -48,12 +47,12 @@ bool SaveSettingsFile(const Settings& settings) {
     const KernelHandle file(opened);
     DWORD count = 0;
     // On the disk before the move, so that a crash after it cannot leave an empty file.
-    written = WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &count,
-                        nullptr) &&
-              count == text.size() && FlushFileBuffers(file.Get());
+    written =
+        WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &count, nullptr) &&
+        count == text.size() && FlushFileBuffers(file.Get());
   }
-  if (!written || !MoveFileExW(temporary, path.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!written ||
+      !MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     DeleteFileW(temporary);
     return false;
   }

@@ -107,8 +107,8 @@ void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::
   // they read as a BMP), and no points in it. A picture too large at the drawing size
   // leaves no picture either, rather than one at a size not chosen.
   canvas.SetPictureAtItsSize(failure == LoadFailure::kTooLargeAtSize ? PictureBytes() : bytes);
-  if (!ConvertAndExtract(canvas, points, canvas.TakePicture(), SizeOf(canvas), threshold,
-                         strength, order)) {
+  if (!ConvertAndExtract(canvas, points, canvas.TakePicture(), SizeOf(canvas), threshold, strength,
+                         order)) {
     EmptyPointList(points);
   }
 }

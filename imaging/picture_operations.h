@@ -36,11 +36,11 @@ struct ConversionSource {
 
 // Why a picture file was not loaded.
 enum class LoadFailure {
-  kNone,         // it was loaded
-  kUnreadable,   // no such file, a folder, or a file that cannot be read
-  kNotAPicture,  // not a JPEG, PNG, GIF or BMP file (an empty file included)
-  kDamaged,      // a picture format, but data that does not decode
-  kTooLarge,     // more pixels than a picture may have, or more than memory holds
+  kNone,            // it was loaded
+  kUnreadable,      // no such file, a folder, or a file that cannot be read
+  kNotAPicture,     // not a JPEG, PNG, GIF or BMP file (an empty file included)
+  kDamaged,         // a picture format, but data that does not decode
+  kTooLarge,        // more pixels than a picture may have, or more than memory holds
   kTooLargeAtSize,  // a picture, but over the pixel limit at the chosen drawing size
 };
 
@@ -96,7 +96,7 @@ bool ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents)
 // the canvas takes its new size, as a loaded picture's would. A size over the pixel limit
 // (kTooLargeAtSize) or beyond memory (kTooLarge) changes nothing and says why; kNone otherwise.
 LoadFailure ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
-                      const DrawingSize& drawingSize = DrawingSize(),
-                      ConversionSource* source = nullptr);
+                             const DrawingSize& drawingSize = DrawingSize(),
+                             ConversionSource* source = nullptr);
 
 }  // namespace quenlo

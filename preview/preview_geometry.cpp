@@ -142,8 +142,8 @@ ScreenRect PreviewPlaceBeside(ScreenRect main, OuterSize wanted, ScreenRect work
     const ScreenRect& room = sides[i].room;
     if (room.width <= 0 || room.height <= 0) continue;
     const OuterSize fitted = SizeWithin(size, {room.width, room.height});
-    if (roomiest < 0 || std::int64_t{fitted.width} * fitted.height >
-                            std::int64_t{shrunk.width} * shrunk.height) {
+    if (roomiest < 0 ||
+        std::int64_t{fitted.width} * fitted.height > std::int64_t{shrunk.width} * shrunk.height) {
       roomiest = i;
       shrunk = fitted;
     }

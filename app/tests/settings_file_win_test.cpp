@@ -33,10 +33,9 @@ Settings InstanceSettings(char instance) {
 // taken by name and the bytes read from another open could come from two files); empty when
 // it cannot be opened. Sharing everything: the reader must not stop a save's move.
 std::string FileText() {
-  const HANDLE file =
-      CreateFileW(SettingsFilePath().c_str(), GENERIC_READ,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW(SettingsFilePath().c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string text;
   char buffer[4096];

@@ -76,8 +76,10 @@ TEST(ResizePicture, AReductionKeepsTheDarkestColourOfEachArea) {
   const DecodedPicture blackAndWhite{2, 1, {kWhite, grey}};
   EXPECT_EQ(ResizePicture(blackAndWhite, 1, 1).pixels, std::vector<ColourValue>{grey});
   // Darkest by r + g + b, the sum black and white compares: blue (255) before grey (384).
-  const DecodedPicture quarters{4, 2, {kWhite, grey, kWhite, kWhite,  //
-                                       kWhite, kWhite, blue, kWhite}};
+  const DecodedPicture quarters{4,
+                                2,
+                                {kWhite, grey, kWhite, kWhite,  //
+                                 kWhite, kWhite, blue, kWhite}};
   EXPECT_EQ(ResizePicture(quarters, 2, 1).pixels, (std::vector<ColourValue>{grey, blue}));
 
   // Doubling repeats each pixel.
@@ -179,8 +181,8 @@ TEST(DrawingSizeLoading, TheCanvasTakesTheNewSizeAndUnreadableBytesLoadAsAtOwnSi
 
 TEST(DrawingSizeLoading, ASizeOverThePictureLimitKeepsThePictureAndSaysSo) {
   const PictureBytes square = PictureFromAscii({"#.", ".#"});
-  const PictureBytes large = testing::PictureFromColours(
-      1000, 1000, std::vector<ColourValue>(1000 * 1000, 0x808080));
+  const PictureBytes large =
+      testing::PictureFromColours(1000, 1000, std::vector<ColourValue>(1000 * 1000, 0x808080));
   const struct {
     const char* name;
     PictureBytes file;
@@ -202,9 +204,9 @@ TEST(DrawingSizeLoading, ASizeOverThePictureLimitKeepsThePictureAndSaysSo) {
     const PictureBytes before = canvas.TakePicture();
     const PointList pointsBefore = points;
     ConversionSource source{before, 150, 0};
-    EXPECT_EQ(TryLoadPictureBytes(canvas, points, c.file, 150, 0, ScanOrder::kRows, c.size,
-                                  &source),
-              c.failure);
+    EXPECT_EQ(
+        TryLoadPictureBytes(canvas, points, c.file, 150, 0, ScanOrder::kRows, c.size, &source),
+        c.failure);
     if (c.failure == LoadFailure::kNone) {
       EXPECT_EQ(canvas.Width(), 100);
       continue;

@@ -203,9 +203,9 @@ TEST(Buttons, BlackAndWhiteKeepsInversionAndThinningOnlyWithUnchangedValues) {
     Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
     PointList points;
     ConversionSource source;
-    ASSERT_EQ(TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kRows, DrawingSize(),
-                                  &source),
-              LoadFailure::kNone);
+    ASSERT_EQ(
+        TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kRows, DrawingSize(), &source),
+        LoadFailure::kNone);
     if (c.step == Step::kInvert) {
       InvertButton(canvas, points, 0);
     } else {
@@ -247,15 +247,15 @@ TEST(Buttons, AStepWithoutMemoryLeavesPictureAndPointsAsTheyWere) {
     }
     return false;
   };
-  for (const Button button : {Button::kBlackAndWhite, Button::kBlackAndWhiteNewValues,
-                              Button::kInvert, Button::kThin}) {
+  for (const Button button :
+       {Button::kBlackAndWhite, Button::kBlackAndWhiteNewValues, Button::kInvert, Button::kThin}) {
     SCOPED_TRACE("button " + std::to_string(static_cast<int>(button)));
     Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
     PointList points;
     ConversionSource source;
-    ASSERT_EQ(TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kRows, DrawingSize(),
-                                  &source),
-              LoadFailure::kNone);
+    ASSERT_EQ(
+        TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kRows, DrawingSize(), &source),
+        LoadFailure::kNone);
     const PictureBytes loaded = canvas.TakePicture();
     const PointList loadedPoints = points;
     const ConversionSource loadedSource = source;
@@ -265,12 +265,12 @@ TEST(Buttons, AStepWithoutMemoryLeavesPictureAndPointsAsTheyWere) {
     // From refusing nearly everything to refusing nothing: each limit stops the step at
     // another place, or not at all.
     int failed = 0, succeeded = 0;
-    for (const std::size_t limit : {1u << 12, 1u << 16, 1u << 17, 180u << 10, 1u << 18, 1u << 19,
-                                    1u << 20, 1u << 26}) {
+    for (const std::size_t limit :
+         {1u << 12, 1u << 16, 1u << 17, 180u << 10, 1u << 18, 1u << 19, 1u << 20, 1u << 26}) {
       SCOPED_TRACE("blocks over " + std::to_string(limit) + " bytes refused");
       canvas = Canvas(kFormCanvasWidth, kFormCanvasHeight);
-      ASSERT_EQ(TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kRows,
-                                    DrawingSize(), &source),
+      ASSERT_EQ(TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kRows, DrawingSize(),
+                                    &source),
                 LoadFailure::kNone);
       gRefuseAbove = limit;
       const bool pressed = press(button, canvas, points, source);
