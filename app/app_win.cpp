@@ -74,7 +74,12 @@ bool App::OnMainWindowCreated() {
   StartDrawingRun();
   LoadPreviewAndDropTarget();
   RestoreSettings();
-  mainWindow_->ShowFirstPicture();
+  if (mainWindow_->ShowFirstPicture() != LoadFailure::kNone) {
+    // A remembered drawing size at which the first picture is too large (from a version that
+    // let such a size be chosen): start at the picture's own size, as a fresh start does.
+    mainWindow_->SetChosenDrawingSize(DrawingSize());
+    mainWindow_->ShowFirstPicture();
+  }
   mainWindow_->RefreshStatus();
   // A picture named on the command line is loaded once the created event is over.
   PostMessageW(mainWindow_->Handle(), kLoadCommandLinePictureMessage, 0, 0);
@@ -178,13 +183,13 @@ void App::StartDrawingRun() {
   mainWindow_->AttachRunFeedback(runFeedback_.get());
 }
 
-// Loads PreviewWindow owned by MainWindow, places it over MainWindow's right edge, registers
+// Loads PreviewWindow owned by MainWindow, places it beside MainWindow, registers
 // MainWindow's drop target, and lets the preview mirror the canvas.
 void App::LoadPreviewAndDropTarget() {
   const HWND window = mainWindow_->Handle();
   pictureInput_ = std::make_unique<PictureInput>(*mainWindow_);
   pictureInput_->LoadPreview(window, mainWindow_->Control(kPreviewBox));
-  pictureInput_->PlacePreview(window);
+  pictureInput_->PlacePreview();
   pictureInput_->RegisterMainDropTarget(window);
   PictureInput* input = pictureInput_.get();
   MainWindow* main = mainWindow_.get();

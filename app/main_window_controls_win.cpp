@@ -3,13 +3,15 @@
 // and sets their font at the window's DPI, at creation and when the window moves to a monitor
 // of another DPI. The window's event handling is in main_window_win.cpp.
 #include "app/main_window_win.h"
-// <windows.h>, included above, comes before the common controls.
+// <windows.h>, included above, comes before the common controls and the themes.
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <iterator>
 
 #include "app/dpi_win.h"
 #include "app/number_box_win.h"
+#include "app/settings.h"
 #include "drawing/precision_timer_win.h"
 #include "imaging/canvas.h"
 
@@ -64,9 +66,10 @@ const ControlLayout kLayout[] = {
     {kConnectOffsetBox, Kind::kNumberBox, L"1", kProcessGroup, 24, 43, 48, 16, 2},
     {kOrderList, Kind::kOrderList, L"", kProcessGroup, 21, 70, 56, 20},
     {kNearestLabel, Kind::kLabel, L"就近偏移", kProcessGroup, 16, 98, 64, 16},
-    {kNearestOffsetBox, Kind::kNumberBox, L"40", kProcessGroup, 18, 117, 59, 16},
+    {kNearestOffsetBox, Kind::kNumberBox, L"40", kProcessGroup, 18, 117, 59, 16,
+     kLongNumberBoxLength},
     {kDelayLabel, Kind::kLabel, L"延时(纳秒)", kProcessGroup, 17, 146, 72, 16},
-    {kDelayBox, Kind::kNumberBox, L"1", kProcessGroup, 16, 166, 59, 16},
+    {kDelayBox, Kind::kNumberBox, L"1", kProcessGroup, 16, 166, 59, 16, kLongNumberBoxLength},
     {kStraightLinesBox, Kind::kCheckBox, L"直线优化", kProcessGroup, 14, 189, 76, 24, 0, true},
     {kPreviewBox, Kind::kCheckBox, L"显示预览", 0, 211, 280, 80, 24},
     {kRowsRadio, Kind::kRadioButton, L"上下", kRoadmapGroup, 33, 24, 56, 24, 0, false, true},
@@ -176,6 +179,12 @@ void MainWindow::CreateControls() {
     }
     if (layout.kind == Kind::kLogBox) {
       SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // a long drawing log must not be cut
+    }
+    if (layout.kind == Kind::kGroup) {
+      // A themed group box draws its caption in the theme's dark text colour whatever the
+      // window answers to WM_CTLCOLORSTATIC: unreadable on the skin's dark background. The
+      // classic one takes the colour given there, the skin's text colour or the default.
+      SetWindowTheme(control, L" ", L" ");
     }
     if (layout.kind == Kind::kOrderList) {
       for (const wchar_t* item : kOrderItems) {

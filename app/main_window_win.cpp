@@ -138,28 +138,40 @@ void MainWindow::ReportLoadFailure(const std::string& message) {
               MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
-void MainWindow::ShowFirstPicture() {
+LoadFailure MainWindow::ShowFirstPicture() {
   // At its own size the first picture lies on the form's canvas, as at start-up; at another
   // size the canvas takes the picture's new size.
   if (drawingSize_.IsOwnSize()) {
     canvas_.SetWidth(kFormCanvasWidth);
     canvas_.SetHeight(kFormCanvasHeight);
   }
-  quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kThresholdBox), drawingSize_,
-                           &conversion_);
+  return quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kThresholdBox), drawingSize_,
+                                  &conversion_);
 }
 
 void MainWindow::OnBlackWhiteClicked() {
   if (PictureOperationsRefused()) return;
-  BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kThresholdBox), ReadNumber(kStrengthBox),
-                      &conversion_);
+  if (!BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kThresholdBox),
+                           ReadNumber(kStrengthBox), &conversion_)) {
+    ReportOutOfMemory(L"黑白");
+    return;
+  }
   RefreshStatus();
 }
 
 void MainWindow::OnInvertClicked() {
   if (PictureOperationsRefused()) return;
-  InvertButton(canvas_, state_.points, ReadNumber(kStrengthBox));
+  if (!InvertButton(canvas_, state_.points, ReadNumber(kStrengthBox))) {
+    ReportOutOfMemory(L"反色");
+    return;
+  }
   RefreshStatus();
+}
+
+void MainWindow::ReportOutOfMemory(const wchar_t* button) {
+  const std::wstring text =
+      std::wstring(L"内存不足，无法完成「") + button + L"」。\r\n\r\n当前的图片保持不变。";
+  MessageBoxW(window_, text.c_str(), kMessageBoxCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 void MainWindow::OnThinClicked() {
@@ -180,8 +192,9 @@ void MainWindow::OnThinClicked() {
         if (PumpPendingMessages() || !window_) throw ThinningAbandoned();
       },
       kThinningPumpInterval);
+  bool thinned = false;
   try {
-    ThinButton(canvas_, state_.points, [&] {
+    thinned = ThinButton(canvas_, state_.points, [&] {
       progress.CountPump();
       pump();
     });
@@ -193,6 +206,10 @@ void MainWindow::OnThinClicked() {
   caption.Restore();
   // The arrow until the next mouse move, when the control under the cursor sets its own.
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  if (!thinned) {
+    ReportOutOfMemory(L"细化");
+    return;
+  }
   RefreshStatus();
 }
 

@@ -143,9 +143,10 @@ class MainWindow : public PictureLoadingHost {
 
   // Start-up's first picture on the canvas (the threshold comes from 编辑框5), at the chosen
   // drawing size.
-  void ShowFirstPicture() override;
+  LoadFailure ShowFirstPicture() override;
 
-  // The picture buttons; each ends with RefreshStatus.
+  // The picture buttons; each ends with RefreshStatus, or with a message and nothing changed
+  // when its step runs out of memory.
   void OnBlackWhiteClicked();
   void OnInvertClicked();
   void OnThinClicked();
@@ -167,6 +168,8 @@ class MainWindow : public PictureLoadingHost {
   // The keyboard focus to one of the window's controls, as a dialog gives it on Tab.
   void MoveFocus(HWND control);
   void OnCommand(int id, int notification);
+  // A picture button's step could not get its memory: one message, the picture unchanged.
+  void ReportOutOfMemory(const wchar_t* button);
   void OnClosing();
   void OnDrawingHotkey(WPARAM id);
   // The buttons that start picture operations (and the paint program), enabled or not.

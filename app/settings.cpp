@@ -6,8 +6,6 @@
 namespace quenlo {
 namespace {
 
-// The boxes without a length limit still hold a number; anything longer is no setting.
-constexpr std::size_t kUnlimitedBoxLength = 32;
 // Longer than any path the dialog can return.
 constexpr std::size_t kMaxFolderLength = 4096;
 
@@ -48,9 +46,9 @@ void ApplySetting(std::string_view name, std::string_view value, Settings& setti
     if (value.size() == 1 && value[0] >= '0' && value[0] <= '3')
       settings.orderIndex = value[0] - '0';
   } else if (name == kNearestOffset) {
-    if (IsBoxText(value, kUnlimitedBoxLength)) settings.nearestOffset = text;
+    if (IsBoxText(value, kLongNumberBoxLength)) settings.nearestOffset = text;
   } else if (name == kDelay) {
-    if (IsBoxText(value, kUnlimitedBoxLength)) settings.delay = text;
+    if (IsBoxText(value, kLongNumberBoxLength)) settings.delay = text;
   } else if (name == kStraightLines) {
     if (value == "on" || value == "off") settings.straightLines = value == "on";
   } else if (name == kScan) {

@@ -23,6 +23,9 @@
 namespace quenlo {
 
 constexpr std::size_t kMaxSettingsFileSize = 64 * 1024;
+// The longest text of the number boxes that the form leaves unlimited ("就近偏移", "延时"):
+// the boxes take no more, and the settings file reads back no more.
+constexpr int kLongNumberBoxLength = 32;
 
 struct Settings {
   std::string connectOffset = "1";       // 编辑框1 "连线偏移", at most 2 characters

@@ -4,9 +4,9 @@
 // after <windows.h>, whose types it uses
 #include <shlobj.h>
 
-#include <fstream>
 #include <system_error>
 
+#include "base/win/handles.h"
 #include "imaging/canvas.h"
 
 namespace quenlo {
@@ -35,21 +35,25 @@ bool SaveSettingsFile(const Settings& settings) {
   if (path.empty()) return false;
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  std::filesystem::path temporary = path;
-  temporary += L".new";
-  {
-    const std::string text = SettingsText(settings);
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
+  // A temporary file of this save's own, beside the settings file: instances that close at the
+  // same moment each write a whole file of their own, and each move puts a whole one in place.
+  wchar_t temporary[MAX_PATH] = {};
+  if (!GetTempFileNameW(path.parent_path().c_str(), L"ini", 0, temporary)) return false;
+  const std::string text = SettingsText(settings);
+  bool written = false;
+  const HANDLE opened = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened != INVALID_HANDLE_VALUE) {
+    const KernelHandle file(opened);
+    DWORD count = 0;
+    // On the disk before the move, so that a crash after it cannot leave an empty file.
+    written =
+        WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &count, nullptr) &&
+        count == text.size() && FlushFileBuffers(file.Get());
   }
-  if (!MoveFileExW(temporary.c_str(), path.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    std::filesystem::remove(temporary, error);
+  if (!written ||
+      !MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(temporary);
     return false;
   }
   return true;

@@ -3,9 +3,10 @@
 //
 // LoadSettingsFile never fails: a missing, unreadable, oversized or damaged file gives the
 // defaults (or, for a damaged value, that setting's default). SaveSettingsFile writes a
-// temporary file beside it and then replaces the old one, so a program ended while saving
-// leaves the previous settings; it returns false, changing nothing, when the folder cannot
-// be found or written.
+// temporary file of its own beside it, flushes it to the disk and then replaces the old one,
+// so a program ended while saving leaves the previous settings, and instances saving at the
+// same moment leave one of their files whole; it returns false, changing nothing, when the
+// folder cannot be found or written.
 #pragma once
 
 #include <filesystem>

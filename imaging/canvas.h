@@ -6,8 +6,9 @@
 // leave no picture. TakePicture returns a 24-bit bottom-up BMP file of the whole surface (white
 // where the picture does not reach); a 0 x 0 canvas gives a 54-byte BMP "without pixels"
 // (width and height 0), in which every pipeline step finds no pixel; a surface of more than
-// kMaxPicturePixels pixels cannot be held and gives empty PictureBytes (no picture). JPEG data
-// that ends early decodes as far as it goes, the rest filled in by libjpeg, as viewers show it.
+// kMaxPicturePixels pixels cannot be held and gives empty PictureBytes (no picture). JPEG or
+// PNG data that ends early or is corrupt (libjpeg's warnings, libpng's errors) is damaged: it
+// gives no picture rather than one whose missing part is filled in.
 // Setting a picture made by the pipeline at the canvas's own size and taking it back yields
 // the same pixels.
 #pragma once

@@ -154,9 +154,10 @@ bool ReadJpeg(jpeg_decompress_struct& info, JpegErrors& errors, std::vector<JSAM
       for (int x = 0; x < out.width; ++x) to[x] &= 0xFFFFFF;
     }
   }
-  // Whatever follows the last row (more markers, damage) no longer matters: the caller
-  // destroys the decompressor without reading on.
-  return true;
+  // libjpeg only warns about data that ends early or is corrupt, and fills in what it could
+  // not decode: such a picture is damaged, not whole. Whatever follows the last row (more
+  // markers, damage) no longer matters: the caller destroys the decompressor without reading on.
+  return errors.manager.num_warnings == 0;
 }
 
 // Owns a decompressor from before its creation: destroying one that was never created, or
@@ -169,7 +170,7 @@ struct JpegDecompressor {
   ~JpegDecompressor() { jpeg_destroy_decompress(&info); }
 };
 
-// Data that ends early decodes as far as it goes (libjpeg fills the rest), as viewers show it.
+// Data that ends early or is corrupt, which libjpeg reports as warnings, is damage.
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedPicture& out) {
   JpegDecompressor decompressor;
   jpeg_decompress_struct& info = decompressor.info;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "imaging/bitmap_surface.h"
 
@@ -31,6 +32,44 @@ bool ParseSide(const std::string& text, int max, int& value) {
 
 int RoundedSide(double side) {
   return static_cast<int>(std::clamp(std::lround(side), 1L, static_cast<long>(kMaxFitSide) * 10));
+}
+
+// The first of the `from` source pixels that new pixel `index` of `to` covers, and one past its
+// last (rounded outwards, so that every source pixel lies in at least one new pixel).
+int AreaStart(int index, int from, int to) {
+  return static_cast<int>(static_cast<std::int64_t>(index) * from / to);
+}
+int AreaEnd(int index, int from, int to) {
+  return static_cast<int>((static_cast<std::int64_t>(index + 1) * from + to - 1) / to);
+}
+
+unsigned BrightnessSum(ColourValue colour) {
+  return (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF);
+}
+
+// Each new pixel takes the darkest colour (least r + g + b, the sum black and white compares) of
+// the area it covers. `out` holds width x height pixels.
+void ReduceKeepingTheDarkest(const DecodedPicture& picture, DecodedPicture& out) {
+  const int width = out.width;
+  std::vector<ColourValue> rowDarkest(static_cast<std::size_t>(width));
+  for (int y = 0; y < out.height; ++y) {
+    std::fill(rowDarkest.begin(), rowDarkest.end(), kWhite);
+    const int rowEnd = AreaEnd(y, picture.height, out.height);
+    for (int sourceY = AreaStart(y, picture.height, out.height); sourceY < rowEnd; ++sourceY) {
+      const ColourValue* row =
+          picture.pixels.data() + static_cast<std::size_t>(sourceY) * picture.width;
+      for (int x = 0; x < width; ++x) {
+        ColourValue darkest = rowDarkest[x];
+        const int columnEnd = AreaEnd(x, picture.width, width);
+        for (int sourceX = AreaStart(x, picture.width, width); sourceX < columnEnd; ++sourceX) {
+          if (BrightnessSum(row[sourceX]) < BrightnessSum(darkest)) darkest = row[sourceX];
+        }
+        rowDarkest[x] = darkest;
+      }
+    }
+    std::copy(rowDarkest.begin(), rowDarkest.end(),
+              out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  }
 }
 
 }  // namespace
@@ -70,11 +109,15 @@ PictureSize SizeToDraw(const DrawingSize& size, int width, int height) {
   return {width, height};
 }
 
+bool IsOverPictureLimit(const PictureSize& size) {
+  return static_cast<std::int64_t>(size.width) * size.height > kMaxPicturePixels;
+}
+
 DecodedPicture ResizePicture(const DecodedPicture& picture, int width, int height) {
   DecodedPicture out;
   const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
   if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0 ||
-      pixels > kMaxPicturePixels ||
+      IsOverPictureLimit({width, height}) ||
       picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
     return out;
   }
@@ -82,6 +125,12 @@ DecodedPicture ResizePicture(const DecodedPicture& picture, int width, int heigh
     out.pixels.resize(static_cast<std::size_t>(pixels));
   } catch (const std::bad_alloc&) {
     return DecodedPicture();
+  }
+  out.width = width;
+  out.height = height;
+  if (width < picture.width || height < picture.height) {
+    ReduceKeepingTheDarkest(picture, out);
+    return out;
   }
   // A colour value is four bytes in memory, red first; the fourth is 0 and stays 0.
   static_assert(sizeof(ColourValue) == 4, "colour values are four bytes");
@@ -91,8 +140,6 @@ DecodedPicture ResizePicture(const DecodedPicture& picture, int width, int heigh
       width * 4, 4, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
       STBIR_COLORSPACE_LINEAR, nullptr);
   if (!ok) return DecodedPicture();
-  out.width = width;
-  out.height = height;
   return out;
 }
 

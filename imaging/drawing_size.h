@@ -3,10 +3,12 @@
 // A picture is drawn at its own size (the default: the picture goes through the pipeline
 // untouched), fitted within a W x H box keeping its aspect ratio (enlarged or reduced so that
 // it touches the box), or at a percentage of its own size. The new size is rounded to whole
-// pixels and is never below 1 x 1. Resampling averages the area each new pixel covers (a box
-// filter, in the colour values as they are, not in linear light), so a thin dark line thins
-// to grey instead of vanishing: a one-pixel black line on white halves to mid-grey, which
-// black and white still takes as black at the usual thresholds.
+// pixels and is never below 1 x 1. A reduction gives each new pixel the darkest colour (least
+// r + g + b) of the area it covers, so black and white at any threshold finds ink in a new pixel
+// exactly when some pixel of its area is ink: a one-pixel line stays a connected line at any
+// angle and scale, where averaging thinned it to a grey that the threshold lost (photos come
+// out somewhat darker). An enlargement repeats each pixel over the area it covers (a box
+// filter, which there averages nothing away).
 //
 // Texts: "own", "fit WxH" and "scale P" name a size in the settings file; "WxH" and "P" are
 // the values of quenlo-cli's --fit and --scale. Sides are 1..kMaxFitSide, percentages
@@ -44,7 +46,10 @@ DrawingSize ScaleSize(int percent);
 // The size a width x height picture is drawn at. A picture without pixels stays 0 x 0.
 PictureSize SizeToDraw(const DrawingSize& size, int width, int height);
 
-// `picture` resampled to width x height by area averaging. Empty (0 x 0, no pixels) when
+// True when a picture of `size` would have more pixels than a picture may (kMaxPicturePixels).
+bool IsOverPictureLimit(const PictureSize& size);
+
+// `picture` resampled to width x height as above. Empty (0 x 0, no pixels) when
 // either picture has no pixels or the result would exceed kMaxPicturePixels.
 DecodedPicture ResizePicture(const DecodedPicture& picture, int width, int height);
 

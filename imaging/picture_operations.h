@@ -36,19 +36,20 @@ struct ConversionSource {
 
 // Why a picture file was not loaded.
 enum class LoadFailure {
-  kNone,         // it was loaded
-  kUnreadable,   // no such file, a folder, or a file that cannot be read
-  kNotAPicture,  // not a JPEG, PNG, GIF or BMP file (an empty file included)
-  kDamaged,      // a picture format, but data that does not decode
-  kTooLarge,     // more pixels than a picture may have, or more than memory holds
+  kNone,            // it was loaded
+  kUnreadable,      // no such file, a folder, or a file that cannot be read
+  kNotAPicture,     // not a JPEG, PNG, GIF or BMP file (an empty file included)
+  kDamaged,         // a picture format, but data that does not decode
+  kTooLarge,        // more pixels than a picture may have, or more than memory holds
+  kTooLargeAtSize,  // a picture, but over the pixel limit at the chosen drawing size
 };
 
 // Picture loading: the file's bytes become the canvas's picture, the canvas takes the
 // picture's size (0 x 0 when it is no readable picture), then black and white with
 // `threshold` and point extraction with `strength` in `order`. At a drawing size other than
 // the picture's own, a picture that decodes is resampled first and the canvas takes the new
-// size (0 x 0 when the new size is too large to hold); one that does not decode loads as
-// it would at its own size.
+// size (0 x 0 when the new size is over the pixel limit or more than memory holds); one that
+// does not decode loads as it would at its own size.
 void LoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::path& path,
                      std::int32_t threshold, std::int32_t strength, ScanOrder order,
                      const DrawingSize& drawingSize = DrawingSize());
@@ -57,8 +58,9 @@ void LoadPictureBytes(Canvas& canvas, PointList& points, const std::vector<std::
                       std::int32_t threshold, std::int32_t strength, ScanOrder order,
                       const DrawingSize& drawingSize = DrawingSize());
 
-// Picture loading that keeps what the user has: a file that is no readable picture changes
-// neither the canvas nor the points, and the reason is returned; a picture is loaded as
+// Picture loading that keeps what the user has: a file that is no readable picture, or one
+// over the pixel limit at `drawingSize` (kTooLargeAtSize), changes neither the canvas nor the
+// points, and the reason is returned; a picture is loaded as
 // LoadPictureFile loads it (the file is decoded once) and kNone is returned; `source`, when
 // given, then keeps what the black and white was made from.
 LoadFailure TryLoadPictureFile(Canvas& canvas, PointList& points, const std::filesystem::path& path,
@@ -71,26 +73,30 @@ LoadFailure TryLoadPictureBytes(Canvas& canvas, PointList& points,
                                 const DrawingSize& drawingSize = DrawingSize(),
                                 ConversionSource* source = nullptr);
 
+// The three picture buttons. Each returns true when it did its work; false when a step could
+// not get its memory, and then the canvas, the points and `source` are as they were.
+
 // The black-and-white button: black and white, then point extraction in row order whatever
 // scan order is chosen elsewhere. With a kept `source` whose threshold or strength differs
 // from these, its original picture is converted again (a canvas already black and white
 // would look the same at any threshold), and `source` takes the new values; otherwise the
 // canvas's own picture is converted, and `source` stays as it is.
-void BlackAndWhiteButton(Canvas& canvas, PointList& points, std::int32_t threshold,
+bool BlackAndWhiteButton(Canvas& canvas, PointList& points, std::int32_t threshold,
                          std::int32_t strength, ConversionSource* source = nullptr);
 
 // The inversion button: inversion, then point extraction in row order (no black and white).
-void InvertButton(Canvas& canvas, PointList& points, std::int32_t strength);
+bool InvertButton(Canvas& canvas, PointList& points, std::int32_t strength);
 
 // The thinning button: thinning alone; `pumpEvents` is handed to ThinLines.
-void ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents);
+bool ThinButton(Canvas& canvas, PointList& points, const PumpEvents& pumpEvents);
 
 // Start-up's first picture: the built-in picture on the canvas at the canvas's current size
 // (not resized to the picture), black and white with `threshold`, points in row order with
 // strength 0. At a drawing size other than the picture's own, the picture is resampled and
-// the canvas takes its new size, as a loaded picture's would.
-void ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
-                      const DrawingSize& drawingSize = DrawingSize(),
-                      ConversionSource* source = nullptr);
+// the canvas takes its new size, as a loaded picture's would. A size over the pixel limit
+// (kTooLargeAtSize) or beyond memory (kTooLarge) changes nothing and says why; kNone otherwise.
+LoadFailure ShowFirstPicture(Canvas& canvas, PointList& points, std::int32_t threshold,
+                             const DrawingSize& drawingSize = DrawingSize(),
+                             ConversionSource* source = nullptr);
 
 }  // namespace quenlo

@@ -72,7 +72,8 @@ void ShowChoice(HWND dialog, const DrawingSize& size) {
 
 // What the dialog's loop waits for, and the window's messages.
 struct DialogState {
-  DrawingSize size;
+  DrawingSize size;  // the size in force
+  const std::function<bool(const DrawingSize&)>* apply = nullptr;
   bool done = false;
   bool confirmed = false;
 
@@ -88,11 +89,20 @@ struct DialogState {
             MessageBeep(MB_ICONWARNING);
             return 0;
           }
+          if (!(*apply)(chosen)) {
+            ShowChoice(dialog, size);
+            return 0;
+          }
           size = chosen;
           confirmed = true;
           done = true;
         } else if (LOWORD(wParam) == IDCANCEL) {
           done = true;
+        } else if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= kOwnSizeRadio &&
+                   LOWORD(wParam) <= kScaleRadio) {
+          // One choice at a time: the number boxes between the buttons end their group for
+          // the window system, which then unticks none of the others.
+          CheckRadioButton(dialog, kOwnSizeRadio, kScaleRadio, LOWORD(wParam));
         } else if (HIWORD(wParam) == EN_SETFOCUS) {
           // Typing into a choice's box chooses it.
           const int id = LOWORD(wParam);
@@ -147,7 +157,8 @@ void CreateControls(HWND dialog, HFONT font) {
 
 }  // namespace
 
-bool ChooseDrawingSize(HWND owner, HFONT font, DrawingSize& size) {
+bool ChooseDrawingSize(HWND owner, HFONT font, DrawingSize& size,
+                       const std::function<bool(const DrawingSize&)>& apply) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
@@ -171,6 +182,8 @@ bool ChooseDrawingSize(HWND owner, HFONT font, DrawingSize& size) {
   const int top = (around.top + around.bottom - height) / 2;
 
   DialogState state;
+  state.size = size;
+  state.apply = &apply;
   const HWND dialog =
       CreateWindowExW(kExtendedStyle, kDialogClass, kDrawingSizeDialogCaption, kStyle, left, top,
                       width, height, owner, nullptr, instance, &state);

@@ -19,6 +19,9 @@ std::string Reason(LoadFailure failure) {
       return "该图片已损坏或格式不受支持，无法解码。";
     case LoadFailure::kTooLarge:
       return "该图片太大：超过" + std::to_string(kMaxPicturePixels) + "像素，或内存不足。";
+    case LoadFailure::kTooLargeAtSize:
+      return "按所选的绘画尺寸，该图片太大：超过" + std::to_string(kMaxPicturePixels) +
+             "像素。请选小一些的尺寸。";
   }
   return "未知错误。";
 }
@@ -27,6 +30,17 @@ std::string Reason(LoadFailure failure) {
 
 std::string LoadFailureText(LoadFailure failure, const std::string& path) {
   return "无法载入图片：\r\n" + path + "\r\n\r\n" + Reason(failure) + kPictureKept;
+}
+
+std::string DrawingSizeFailureText(LoadFailure failure, const std::string& path) {
+  const std::string picture = path.empty() ? "内置图片" : path;
+  return "无法按新的绘画尺寸载入图片：\r\n" + picture + "\r\n\r\n" + Reason(failure) +
+         "\r\n\r\n当前的图片和绘画尺寸保持不变。";
+}
+
+std::string BusyText(const std::string& path) {
+  return "无法载入图片：\r\n" + path + "\r\n\r\n正在处理图片（细化），请等它完成后再载入。" +
+         kPictureKept;
 }
 
 std::string SeveralFilesText(const std::vector<std::string>& paths) {

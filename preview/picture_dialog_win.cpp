@@ -1,7 +1,8 @@
 #include "preview/picture_dialog_win.h"
 
-// after <windows.h>, whose types it uses
+// after <windows.h>, whose types they use
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <vector>
@@ -25,6 +26,12 @@ constexpr FilterRow kPictureFilterRows[] = {
 
 // Room for the longest path the file system allows, and its terminating NUL.
 constexpr DWORD kPathBufferLength = 32768;
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes =
+      path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 }  // namespace
 
@@ -56,6 +63,14 @@ std::wstring ProgramFolder() {
   return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
 }
 
+std::wstring PicturesFolder() {
+  wchar_t folder[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, folder))) {
+    return {};
+  }
+  return folder;
+}
+
 std::wstring PictureFileDialog::Folder() const {
   const std::size_t separator = lastPath_.find_last_of(L"\\/");
   if (separator == std::wstring::npos) return startFolder_;
@@ -65,11 +80,9 @@ std::wstring PictureFileDialog::Folder() const {
 
 bool PictureFileDialog::Choose(HWND owner, std::wstring& path) {
   const std::wstring filter = PictureFilterList();
-  const DWORD startAttributes =
-      startFolder_.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(startFolder_.c_str());
-  const bool startFolderExists = startAttributes != INVALID_FILE_ATTRIBUTES &&
-                                 (startAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  const std::wstring folder = startFolderExists ? startFolder_ : ProgramFolder();
+  // The picture loaded last, in the name box below, takes the dialog to its own folder.
+  std::wstring folder = IsFolder(startFolder_) ? startFolder_ : PicturesFolder();
+  if (!IsFolder(folder)) folder = ProgramFolder();
   std::vector<wchar_t> file(kPathBufferLength, L'\0');
   lastPath_.copy(file.data(), std::min<std::size_t>(lastPath_.size(), file.size() - 1));
 

@@ -1,9 +1,11 @@
 // The open-file dialog of the "画像を読み込む" button.
 //
-// Each opening starts in the folder of the program file (or in a start folder given, such as
-// the one remembered from an earlier run, while it exists), offers the six picture filters (the
-// first selected), accepts only an existing file in an existing folder and hides the
-// read-only box. The path chosen last is kept and shown in the name box at the next opening.
+// Each opening starts in the folder of the picture loaded last (chosen here, or dropped or
+// named on the command line), else in a start folder given (the one remembered from an
+// earlier run) while it exists, else in the user's pictures folder (the program's folder
+// where there is none); it offers the six picture filters (the first selected), accepts only
+// an existing file in an existing folder, hides the read-only box and leaves the current
+// folder as it is. The picture loaded last is shown in the name box at the next opening.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +21,8 @@ std::wstring PictureFilterList();
 
 // The folder that holds the running program file, without a trailing backslash.
 std::wstring ProgramFolder();
+// The user's pictures folder; empty when the system names none.
+std::wstring PicturesFolder();
 
 class PictureFileDialog {
  public:
@@ -27,9 +31,11 @@ class PictureFileDialog {
   // or the dialog cannot open.
   bool Choose(HWND owner, std::wstring& path);
   const std::wstring& LastPath() const { return lastPath_; }
-  // The folder to open in while no file has been chosen; empty: the program's folder.
+  // A picture loaded by another road (a drop, the command line), as a full path.
+  void SetLastPath(std::wstring path) { lastPath_ = std::move(path); }
+  // The folder to open in while no picture has been loaded; empty: the pictures folder.
   void SetStartFolder(std::wstring folder) { startFolder_ = std::move(folder); }
-  // The folder of the path chosen last, else the start folder (empty when neither is set).
+  // The folder of the picture loaded last, else the start folder (empty when neither is set).
   std::wstring Folder() const;
 
  private:

@@ -1,20 +1,25 @@
 #include "preview/picture_input_win.h"
 
+#include "drawing/desktop_win.h"
 #include "preview/drawing_size_dialog_win.h"
 #include "preview/drop_target_win.h"
+#include "preview/load_failure_text.h"
 
 namespace quenlo {
 namespace {
 
-// The preview overlaps the main window's right edge by this many pixels.
-constexpr int kPreviewOverlap = 8;
+// `path` made absolute against the current folder; as it is when that fails.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return path;
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return path;
+  full.resize(written);
+  return full;
+}
 
 }  // namespace
-
-POINT PreviewPlaceBeside(const RECT& mainWindow) {
-  const int width = mainWindow.right - mainWindow.left;
-  return {mainWindow.left + width - kPreviewOverlap, mainWindow.top};
-}
 
 PictureInput::PictureInput(PictureLoadingHost& host) : host_(host) {}
 
@@ -23,13 +28,7 @@ bool PictureInput::LoadPreview(HWND mainWindow, HWND previewBox) {
   return preview_.Create(mainWindow, this);
 }
 
-void PictureInput::PlacePreview(HWND mainWindow) {
-  RECT outer;
-  if (!preview_.Handle() || !GetWindowRect(mainWindow, &outer)) return;
-  const POINT place = PreviewPlaceBeside(outer);
-  SetWindowPos(preview_.Handle(), nullptr, place.x, place.y, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void PictureInput::PlacePreview() { preview_.PlaceBesideOwner(); }
 
 void PictureInput::RegisterMainDropTarget(HWND mainWindow) { RegisterDropTarget(mainWindow); }
 
@@ -62,25 +61,32 @@ void PictureInput::OnPreviewDrawingSizeRequested() {
   const auto font =
       previewBox_ ? reinterpret_cast<HFONT>(SendMessageW(previewBox_, WM_GETFONT, 0, 0)) : nullptr;
   DrawingSize size = host_.ChosenDrawingSize();
-  if (ChooseDrawingSize(mainWindow ? mainWindow : preview_.Handle(), font, size)) {
-    ChangeDrawingSize(size);
-  }
+  ChooseDrawingSize(mainWindow ? mainWindow : preview_.Handle(), font, size,
+                    [this](const DrawingSize& chosen) { return ChangeDrawingSize(chosen); });
 }
 
-void PictureInput::ChangeDrawingSize(const DrawingSize& size) {
-  if (size == host_.ChosenDrawingSize() || (busy_ && busy_())) return;
+bool PictureInput::ChangeDrawingSize(const DrawingSize& size) {
+  if (size == host_.ChosenDrawingSize()) return true;
+  if (busy_ && busy_()) return false;
+  // Loading reads the size from the host; it goes back when the picture does not load at it.
+  const DrawingSize previous = host_.ChosenDrawingSize();
   host_.SetChosenDrawingSize(size);
-  if (lastPicture_) {
-    LoadPicture(*lastPicture_, host_);
-  } else {
-    host_.ShowFirstPicture();
-    host_.RefreshStatus();
-  }
+  if (LoadPictureAtNewSize(lastPicture_.value_or(std::wstring()), host_)) return true;
+  host_.SetChosenDrawingSize(previous);
+  return false;
 }
 
 void PictureInput::Load(const std::wstring& text) {
-  if (busy_ && busy_()) return;
-  if (LoadPicture(text, host_)) lastPicture_ = text;
+  if (busy_ && busy_()) {
+    host_.ReportLoadFailure(BusyText(Utf8FromWide(text)));
+    return;
+  }
+  // The full path is kept: a name relative to the current folder would find another file, or
+  // none, once the folder changes.
+  if (!LoadPicture(text, host_)) return;
+  lastPicture_ = FullPath(text);
+  // The file dialog opens where the picture came from, whichever road it took.
+  dialog_.SetLastPath(*lastPicture_);
 }
 
 }  // namespace quenlo

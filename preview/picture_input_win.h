@@ -41,8 +41,8 @@ class PictureInput : private PreviewWindowObserver {
   // Loads the hidden preview window, owned by `mainWindow`, with its own drop target.
   // `previewBox` is the "显示预览" check box that follows the preview's visibility.
   bool LoadPreview(HWND mainWindow, HWND previewBox);
-  // Puts the preview 8 pixels into the main window's right edge, level with its top.
-  void PlacePreview(HWND mainWindow);
+  // Puts the preview beside the main window, out of its way (PreviewWindow::PlaceBesideOwner).
+  void PlacePreview();
   // Files dropped on the main window, its controls included, arrive as WM_DROPFILES there.
   void RegisterMainDropTarget(HWND mainWindow);
 
@@ -65,7 +65,9 @@ class PictureInput : private PreviewWindowObserver {
 
   // A new drawing size: the host keeps it, and the picture shown last (the file loaded last,
   // else the first picture) is loaded again at that size, so the status counts its points.
-  void ChangeDrawingSize(const DrawingSize& size);
+  // True when the size is in force; false when the picture could not be loaded at it (the
+  // host has reported why) or another operation is busy.
+  bool ChangeDrawingSize(const DrawingSize& size);
 
  private:
   void OnPreviewToggled(bool visible) override;
@@ -82,8 +84,5 @@ class PictureInput : private PreviewWindowObserver {
   HWND previewBox_ = nullptr;
   std::optional<std::wstring> lastPicture_;  // the file loaded last; none: the first picture
 };
-
-// The preview's place beside a main window whose outer rectangle is `mainWindow`.
-POINT PreviewPlaceBeside(const RECT& mainWindow);
 
 }  // namespace quenlo

@@ -23,7 +23,11 @@ struct LocalFreer {
 
 }  // namespace
 
-bool LoadPicture(const std::wstring& text, PictureLoadingHost& host) {
+namespace {
+
+using FailureText = std::string (*)(LoadFailure failure, const std::string& path);
+
+bool LoadReporting(const std::wstring& text, PictureLoadingHost& host, FailureText failureText) {
   const std::vector<std::wstring> paths = SplitDroppedText(text);
   if (paths.size() > 1) {
     std::vector<std::string> names;
@@ -37,7 +41,24 @@ bool LoadPicture(const std::wstring& text, PictureLoadingHost& host) {
       host.WorkingCanvas(), host.Points(), path, host.Threshold(), host.DotRemovalStrength(),
       host.LoadingScanOrder(), host.ChosenDrawingSize(), &host.Conversion());
   if (failure != LoadFailure::kNone) {
-    host.ReportLoadFailure(LoadFailureText(failure, Utf8FromWide(text)));
+    host.ReportLoadFailure(failureText(failure, Utf8FromWide(text)));
+    return false;
+  }
+  host.RefreshStatus();
+  return true;
+}
+
+}  // namespace
+
+bool LoadPicture(const std::wstring& text, PictureLoadingHost& host) {
+  return LoadReporting(text, host, LoadFailureText);
+}
+
+bool LoadPictureAtNewSize(const std::wstring& text, PictureLoadingHost& host) {
+  if (!text.empty()) return LoadReporting(text, host, DrawingSizeFailureText);
+  const LoadFailure failure = host.ShowFirstPicture();
+  if (failure != LoadFailure::kNone) {
+    host.ReportLoadFailure(DrawingSizeFailureText(failure, ""));
     return false;
   }
   host.RefreshStatus();

@@ -35,8 +35,9 @@ class PictureLoadingHost {
   // The drawing size chosen in the preview's menu (the picture's own size by default).
   virtual DrawingSize ChosenDrawingSize() = 0;
   virtual void SetChosenDrawingSize(const DrawingSize& size) = 0;
-  // Start-up's first picture, at the chosen drawing size (no status refresh).
-  virtual void ShowFirstPicture() = 0;
+  // Start-up's first picture, at the chosen drawing size (no status refresh); a size at which
+  // it is too large changes nothing and gives the reason.
+  virtual LoadFailure ShowFirstPicture() = 0;
   virtual void RefreshStatus() = 0;
   // A picture was not loaded; `message` (UTF-8) names the file and the problem.
   virtual void ReportLoadFailure(const std::string& message) = 0;
@@ -47,6 +48,9 @@ class PictureLoadingHost {
 
 // True when the picture was loaded.
 bool LoadPicture(const std::wstring& text, PictureLoadingHost& host);
+// The same for the picture shown last, loaded again at a drawing size the host has just taken
+// (`text` empty: the first picture); a failure's message says that the size stays too.
+bool LoadPictureAtNewSize(const std::wstring& text, PictureLoadingHost& host);
 
 // The picture text of a command line (as GetCommandLineW gives it): empty when no argument
 // follows the program's name; one argument as it is; several arguments (several files dropped

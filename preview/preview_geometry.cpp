@@ -81,4 +81,96 @@ std::int32_t StartWithin(std::int32_t start, std::int32_t length, std::int32_t a
   return static_cast<std::int32_t>(moved);
 }
 
+namespace {
+
+std::int64_t Overlap(std::int64_t start, std::int64_t length, std::int64_t otherStart,
+                     std::int64_t otherLength) {
+  return std::max<std::int64_t>(
+      0, std::min(start + length, otherStart + otherLength) - std::max(start, otherStart));
+}
+
+std::int64_t CoveredArea(const ScreenRect& a, const ScreenRect& b) {
+  return Overlap(a.left, a.width, b.left, b.width) * Overlap(a.top, a.height, b.top, b.height);
+}
+
+// One side of the main window: the free part of the work area there.
+struct Side {
+  ScreenRect room;
+  bool horizontal;  // right or left: the preview is level with the main window's top
+  bool before;      // left or above: the preview ends where the main window starts
+};
+
+// The preview of `size` on `side`: against the main window, moved along it into the room.
+ScreenRect PlaceOnSide(const Side& side, const ScreenRect& main, OuterSize size) {
+  ScreenRect place{0, 0, size.width, size.height};
+  if (side.horizontal) {
+    place.left = side.before ? main.left - size.width : main.left + main.width;
+    place.top = StartWithin(main.top, size.height, side.room.top, side.room.height);
+  } else {
+    place.top = side.before ? main.top - size.height : main.top + main.height;
+    place.left = StartWithin(main.left, size.width, side.room.left, side.room.width);
+  }
+  return place;
+}
+
+}  // namespace
+
+ScreenRect PreviewPlaceBeside(ScreenRect main, OuterSize wanted, ScreenRect work) {
+  if (wanted.width <= 0 || wanted.height <= 0 || work.width <= 0 || work.height <= 0) {
+    return {main.left + main.width, main.top, wanted.width, wanted.height};
+  }
+  const std::int32_t workRight = work.left + work.width;
+  const std::int32_t workBottom = work.top + work.height;
+  const std::int32_t mainRight = main.left + main.width;
+  const std::int32_t mainBottom = main.top + main.height;
+  // Right, left, below, above.
+  const Side sides[] = {
+      {{mainRight, work.top, workRight - mainRight, work.height}, true, false},
+      {{work.left, work.top, main.left - work.left, work.height}, true, true},
+      {{work.left, mainBottom, work.width, workBottom - mainBottom}, false, false},
+      {{work.left, work.top, work.width, main.top - work.top}, false, true},
+  };
+  const OuterSize size = SizeWithin(wanted, {work.width, work.height});
+  for (int i = 0; i < 4; ++i) {
+    if (sides[i].room.width >= size.width && sides[i].room.height >= size.height) {
+      return PlaceOnSide(sides[i], main, size);
+    }
+  }
+  int roomiest = -1;
+  OuterSize shrunk;
+  for (int i = 0; i < 4; ++i) {
+    const ScreenRect& room = sides[i].room;
+    if (room.width <= 0 || room.height <= 0) continue;
+    const OuterSize fitted = SizeWithin(size, {room.width, room.height});
+    if (roomiest < 0 ||
+        std::int64_t{fitted.width} * fitted.height > std::int64_t{shrunk.width} * shrunk.height) {
+      roomiest = i;
+      shrunk = fitted;
+    }
+  }
+  if (roomiest >= 0 && std::min(shrunk.width, shrunk.height) >= kMinimumPreviewSideBeside) {
+    return PlaceOnSide(sides[roomiest], main, shrunk);
+  }
+  // No room beside it: where the preview covers least, at its edges or the main window's.
+  const std::int32_t lefts[] = {mainRight, main.left - size.width, work.left,
+                                workRight - size.width};
+  const std::int32_t tops[] = {main.top, mainBottom, main.top - size.height, work.top,
+                               workBottom - size.height};
+  ScreenRect best;
+  std::int64_t leastCovered = -1;
+  for (const std::int32_t top : tops) {
+    for (const std::int32_t left : lefts) {
+      const ScreenRect place{StartWithin(left, size.width, work.left, work.width),
+                             StartWithin(top, size.height, work.top, work.height), size.width,
+                             size.height};
+      const std::int64_t covered = CoveredArea(place, main);
+      if (leastCovered < 0 || covered < leastCovered) {
+        leastCovered = covered;
+        best = place;
+      }
+    }
+  }
+  return best;
+}
+
 }  // namespace quenlo

@@ -64,4 +64,30 @@ OuterSize SizeWithin(OuterSize wanted, OuterSize available);
 std::int32_t StartWithin(std::int32_t start, std::int32_t length, std::int32_t areaStart,
                          std::int32_t areaLength);
 
+// A window's outer rectangle on the screen, or a monitor's work area.
+struct ScreenRect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  friend bool operator==(const ScreenRect& a, const ScreenRect& b) {
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+  }
+};
+
+// A preview smaller than this on its shorter side is no use beside the main window.
+constexpr std::int32_t kMinimumPreviewSideBeside = 120;
+
+// Where the preview opens, and its outer size, when it wants the size `wanted` (the canvas's)
+// beside the main window's outer rectangle `main` on the work area `work`:
+// - on the first side where all of it fits without covering the main window: right of it
+//   (level with its top), left, below (level with its left edge), above; moved along that
+//   side to stay inside the work area;
+// - else on the side with the most room, shrunk with its shape kept to fit there, as long as
+//   that leaves at least kMinimumPreviewSideBeside pixels on its shorter side;
+// - else at `wanted` within the work area (SizeWithin), where it covers least of the main
+//   window (among the places at the work area's edges and along the main window's sides).
+// An empty `wanted` or work area gives `wanted` at the main window's right edge.
+ScreenRect PreviewPlaceBeside(ScreenRect main, OuterSize wanted, ScreenRect work);
+
 }  // namespace quenlo

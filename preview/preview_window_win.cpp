@@ -189,8 +189,31 @@ LRESULT PreviewWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, L
 void PreviewWindow::Mirror(const Canvas& canvas) {
   canvasSize_ = {canvas.Width(), canvas.Height()};
   picture_ = canvas.TakePicture();
-  TakeCanvasSize();
+  // Until the user moves it, the preview keeps beside the main window, out of its way.
+  if (movedByUser_ || !PlaceBesideOwner()) TakeCanvasSize();
   if (window_) InvalidateRect(window_, nullptr, FALSE);
+}
+
+bool PreviewWindow::PlaceBesideOwner() {
+  const HWND owner = window_ ? GetWindow(window_, GW_OWNER) : nullptr;
+  RECT main, outer;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (!owner || !GetWindowRect(owner, &main) || !GetWindowRect(window_, &outer) ||
+      !GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return false;
+  }
+  // The canvas's size once a canvas was mirrored, the window's own before.
+  const OuterSize wanted = canvasSize_.width > 0 && canvasSize_.height > 0
+                               ? canvasSize_
+                               : OuterSize{outer.right - outer.left, outer.bottom - outer.top};
+  const RECT& work = monitor.rcWork;
+  const ScreenRect place = PreviewPlaceBeside(
+      {main.left, main.top, main.right - main.left, main.bottom - main.top}, wanted,
+      {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  SetWindowPos(window_, nullptr, place.left, place.top, place.width, place.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
 }
 
 void PreviewWindow::SetVisible(bool visible) {
@@ -319,6 +342,7 @@ void PreviewWindow::OnLeftButtonDown() {
 }
 
 void PreviewWindow::OnMouseMove() {
+  movedByUser_ = true;
   const DWORD position = GetMessagePos();
   const int left = dragStartWindow_.x + GET_X_LPARAM(position) - dragStartCursor_.x;
   const int top = dragStartWindow_.y + GET_Y_LPARAM(position) - dragStartCursor_.y;

@@ -71,10 +71,16 @@ class PreviewWindow {
   bool Create(HWND owner, PreviewWindowObserver* observer);
   HWND Handle() const { return window_; }
 
-  // Outer size = the canvas's size, picture = a copy of the canvas's picture. A canvas larger
-  // than the work area of the preview's monitor gives a preview shrunk to fit it, aspect kept,
-  // and moved inside it where it would reach out. Visibility and view mode stay as they are.
+  // Outer size = the canvas's size, picture = a copy of the canvas's picture. Until the user
+  // has dragged the preview, it is placed beside its owner as PlaceBesideOwner places it;
+  // after that (or without an owner) a canvas larger than the work area of the preview's
+  // monitor gives a preview shrunk to fit it, aspect kept, and moved inside it where it would
+  // reach out, the place otherwise kept. Visibility and view mode stay as they are.
   void Mirror(const Canvas& canvas);
+  // Beside the owner (the main window), out of its way, as PreviewPlaceBeside
+  // (preview_geometry.h) places a preview of the canvas's size (before any Mirror: of the
+  // window's own size) on the owner's monitor. False, nothing changed, without an owner.
+  bool PlaceBesideOwner();
   void SetVisible(bool visible);
   bool IsVisible() const;
 
@@ -112,6 +118,7 @@ class PreviewWindow {
   OuterSize canvasSize_;
   PreviewViewMode viewMode_ = PreviewViewMode::kCentred;
   bool dragging_ = false;
+  bool movedByUser_ = false;  // dragged since it was created: the user chose its place
   POINT dragStartCursor_{};
   POINT dragStartWindow_{};
 };

@@ -23,6 +23,11 @@ Settings Changed() {
 TEST(Settings, ReadsBackWhatItWrites) {
   EXPECT_EQ(ParseSettings(SettingsText(Changed())), Changed());
   EXPECT_EQ(ParseSettings(SettingsText(Settings())), Settings());
+  // The long boxes full: as many characters as they take are read back.
+  Settings full = Changed();
+  full.delay = std::string(kLongNumberBoxLength, '9');
+  full.nearestOffset = "-" + std::string(kLongNumberBoxLength - 1, '1');
+  EXPECT_EQ(ParseSettings(SettingsText(full)), full);
   // Plain "\n" line ends and a byte-order mark, as an editor may leave them.
   std::string edited =
       "\xEF\xBB\xBF"

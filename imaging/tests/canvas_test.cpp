@@ -241,6 +241,10 @@ TEST(DecodePicture, DamagedAndForeignFilesDecodeToNothingAndSayWhy) {
       {"huge.jpg", kTooLarge},
       {"damaged_no_frame.jpg", kDamaged},
       {"damaged_no_scan.jpg", kDamaged},
+      // Data that ends early: libjpeg only warns and fills the rest.
+      {"damaged_header_only.jpg", kDamaged},
+      {"damaged_truncated.jpg", kDamaged},
+      {"damaged_truncated.png", kDamaged},
       {"damaged_offset.bmp", kDamaged},
       {"damaged_colour_count.bmp", kDamaged},
       {"huge.bmp", kTooLarge},

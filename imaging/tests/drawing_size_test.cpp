@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "imaging/builtin_picture.h"
 #include "imaging/picture_operations.h"
 #include "imaging/tests/ascii_picture.h"
@@ -41,7 +46,7 @@ TEST(SizeToDraw, KeepsTheAspectRatioAndNeverGoesBelowOnePixel) {
 
 TEST(ResizePicture, AHalvingKeepsOnePixelLinesBlackAfterBlackAndWhite) {
   // A one-pixel line on an odd column and one on an even row: picking every other pixel
-  // would lose the column; averaging turns both into mid-grey, black at threshold 150.
+  // would lose the column; the darkest colour of each area keeps both black.
   // clang-format off
   const AsciiArt cross = {".....#..",
                           ".....#..",
@@ -66,15 +71,16 @@ TEST(ResizePicture, AHalvingKeepsOnePixelLinesBlackAfterBlackAndWhite) {
   EXPECT_EQ(points.size(), 7u);
 }
 
-TEST(ResizePicture, AveragesTheAreaEachPixelCovers) {
-  DecodedPicture blackAndWhite{2, 1, {kBlack, kWhite}};
-  const DecodedPicture grey = ResizePicture(blackAndWhite, 1, 1);
-  ASSERT_EQ(grey.pixels.size(), 1u);
-  for (const int shift : {0, 8, 16}) {
-    const int channel = static_cast<int>((grey.pixels[0] >> shift) & 0xFF);
-    EXPECT_NEAR(channel, 128, 1) << "channel at bit " << shift;
-  }
-  EXPECT_EQ(grey.pixels[0] >> 24, 0u);
+TEST(ResizePicture, AReductionKeepsTheDarkestColourOfEachArea) {
+  const ColourValue grey = 0x808080, blue = 0xFF0000;
+  const DecodedPicture blackAndWhite{2, 1, {kWhite, grey}};
+  EXPECT_EQ(ResizePicture(blackAndWhite, 1, 1).pixels, std::vector<ColourValue>{grey});
+  // Darkest by r + g + b, the sum black and white compares: blue (255) before grey (384).
+  const DecodedPicture quarters{4,
+                                2,
+                                {kWhite, grey, kWhite, kWhite,  //
+                                 kWhite, kWhite, blue, kWhite}};
+  EXPECT_EQ(ResizePicture(quarters, 2, 1).pixels, (std::vector<ColourValue>{grey, blue}));
 
   // Doubling repeats each pixel.
   const DecodedPicture checker{2, 2, {kBlack, kWhite, kWhite, kBlack}};
@@ -84,6 +90,53 @@ TEST(ResizePicture, AveragesTheAreaEachPixelCovers) {
                                              kWhite, kWhite, kBlack, kBlack,  //
                                              kWhite, kWhite, kBlack, kBlack};
   EXPECT_EQ(doubled.pixels, expected);
+}
+
+// True when the points form one group, each reaching the next through its eight neighbours.
+bool Connected(const PointList& points) {
+  if (points.empty()) return false;
+  std::set<std::pair<int, int>> left;
+  for (const PixelPoint& point : points) left.insert({point.x, point.y});
+  std::vector<std::pair<int, int>> reached = {*left.begin()};
+  left.erase(left.begin());
+  while (!reached.empty()) {
+    const auto [x, y] = reached.back();
+    reached.pop_back();
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (left.erase({x + dx, y + dy})) reached.push_back({x + dx, y + dy});
+      }
+    }
+  }
+  return left.empty();
+}
+
+TEST(ResizePicture, AOnePixelLineStaysConnectedAtAnyAngleDownToAQuarter) {
+  constexpr int kSide = 241;
+  constexpr double kPi = 3.14159265358979323846;
+  for (const int degrees : {0, 15, 30, 45, 60, 90}) {
+    // A mid-grey line one pixel thick through the middle, 200 pixels long, each step to an
+    // eight-neighbour (as a drawing program draws it).
+    std::vector<ColourValue> pixels(kSide * kSide, kWhite);
+    const double dx = std::cos(degrees * kPi / 180), dy = std::sin(degrees * kPi / 180);
+    const int steps = static_cast<int>(100 * std::max(std::abs(dx), std::abs(dy)));
+    for (int i = -steps; i <= steps; ++i) {
+      const double t = i / std::max(std::abs(dx), std::abs(dy));
+      const int x = kSide / 2 + static_cast<int>(std::lround(t * dx));
+      const int y = kSide / 2 - static_cast<int>(std::lround(t * dy));
+      pixels[y * kSide + x] = 0x606060;
+    }
+    const PictureBytes file = testing::PictureFromColours(kSide, kSide, pixels);
+    for (const int percent : {75, 50, 33, 25}) {
+      SCOPED_TRACE(std::to_string(degrees) + " degrees at " + std::to_string(percent) + " %");
+      Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+      PointList points;
+      LoadPictureBytes(canvas, points, file, 150, -1, ScanOrder::kRows, ScaleSize(percent));
+      EXPECT_EQ(canvas.Width(), (kSide * percent + 50) / 100);
+      EXPECT_TRUE(Connected(points)) << points.size() << " points";
+      EXPECT_GE(static_cast<int>(points.size()), 200 * percent / 100 * 9 / 10);
+    }
+  }
 }
 
 TEST(ResizePicture, RefusesPicturesWithoutPixelsAndSizesTooLargeToHold) {
@@ -124,6 +177,55 @@ TEST(DrawingSizeLoading, TheCanvasTakesTheNewSizeAndUnreadableBytesLoadAsAtOwnSi
   EXPECT_EQ(canvas.Width(), 65);
   EXPECT_EQ(canvas.Height(), 75);
   EXPECT_FALSE(points.empty());
+}
+
+TEST(DrawingSizeLoading, ASizeOverThePictureLimitKeepsThePictureAndSaysSo) {
+  const PictureBytes square = PictureFromAscii({"#.", ".#"});
+  const PictureBytes large =
+      testing::PictureFromColours(1000, 1000, std::vector<ColourValue>(1000 * 1000, 0x808080));
+  const struct {
+    const char* name;
+    PictureBytes file;
+    DrawingSize size;
+    LoadFailure failure;
+  } cases[] = {
+      {"2 x 2 fitted within 10000 x 10000", square, FitSize(10000, 10000),
+       LoadFailure::kTooLargeAtSize},
+      {"1000 x 1000 at 1000 %", large, ScaleSize(1000), LoadFailure::kTooLargeAtSize},
+      {"2 x 2 fitted within 10000 x 100: 100 x 100", square, FitSize(10000, 100),
+       LoadFailure::kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points;
+    ASSERT_EQ(TryLoadPictureBytes(canvas, points, square, 150, 0, ScanOrder::kRows),
+              LoadFailure::kNone);
+    const PictureBytes before = canvas.TakePicture();
+    const PointList pointsBefore = points;
+    ConversionSource source{before, 150, 0};
+    EXPECT_EQ(
+        TryLoadPictureBytes(canvas, points, c.file, 150, 0, ScanOrder::kRows, c.size, &source),
+        c.failure);
+    if (c.failure == LoadFailure::kNone) {
+      EXPECT_EQ(canvas.Width(), 100);
+      continue;
+    }
+    EXPECT_EQ(canvas.Width(), 2);
+    EXPECT_EQ(canvas.TakePicture(), before);
+    EXPECT_EQ(points, pointsBefore);
+    EXPECT_EQ(source.original, before);
+  }
+
+  // The built-in picture (130 x 149) as start-up shows it.
+  Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+  PointList points = {{1, 1}};
+  EXPECT_EQ(ShowFirstPicture(canvas, points, 150, FitSize(10000, 10000)),
+            LoadFailure::kTooLargeAtSize);
+  EXPECT_EQ(canvas.Width(), kFormCanvasWidth);
+  EXPECT_EQ(points, PointList({{1, 1}}));
+  EXPECT_EQ(ShowFirstPicture(canvas, points, 150, FitSize(10000, 300)), LoadFailure::kNone);
+  EXPECT_EQ(canvas.Height(), 300);
 }
 
 TEST(DrawingSizeText, ReadsWhatItWritesAndRefusesTheRest) {

@@ -3,10 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "imaging/builtin_picture.h"
 #include "imaging/convert_and_extract.h"
 #include "imaging/tests/ascii_picture.h"
+
+namespace {
+
+// Blocks larger than this many bytes are refused (0: none), as a 32-bit program's used-up
+// address space refuses them.
+std::size_t gRefuseAbove = 0;
+
+void* Allocate(std::size_t size) {
+  if (gRefuseAbove != 0 && size > gRefuseAbove) throw std::bad_alloc();
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace quenlo {
 namespace {
@@ -150,6 +173,120 @@ TEST(Buttons, BlackAndWhiteWithNewSettingsConvertsTheLoadedOriginalAgain) {
   EXPECT_EQ(canvas.TakePicture(),
             ConvertAndExtractPoints(inverted, 60, 1, expected, ScanOrder::kRows));
   EXPECT_EQ(points, expected);
+}
+
+TEST(Buttons, BlackAndWhiteKeepsInversionAndThinningOnlyWithUnchangedValues) {
+  // A thick bar, which thinning turns into a line; grey enough to vanish at threshold 60.
+  const PictureBytes file = PictureFromAscii(
+      {".........", ".........", "..ggggg..", "..ggggg..", "..ggggg..", ".........", "........."},
+      24, kDrawingColours);
+  const auto loaded = [&](std::int32_t threshold) {
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points;
+    LoadPictureBytes(canvas, points, file, threshold, 0, ScanOrder::kRows);
+    return canvas.TakePicture();
+  };
+  enum class Step { kInvert, kThin };
+  const struct {
+    Step step;
+    std::int32_t threshold;  // 黑白's after the step; loaded at 150
+    bool stepKept;           // else the loaded picture is converted again
+  } cases[] = {
+      {Step::kInvert, 150, true},
+      {Step::kInvert, 60, false},
+      {Step::kThin, 150, true},
+      {Step::kThin, 60, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.step == Step::kInvert ? "反色" : "细化") + " then 黑白 at " +
+                 std::to_string(c.threshold));
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points;
+    ConversionSource source;
+    ASSERT_EQ(
+        TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kRows, DrawingSize(), &source),
+        LoadFailure::kNone);
+    if (c.step == Step::kInvert) {
+      InvertButton(canvas, points, 0);
+    } else {
+      ThinButton(canvas, points, PumpEvents());
+    }
+    const PictureBytes afterStep = canvas.TakePicture();
+    ASSERT_NE(afterStep, loaded(150));
+    BlackAndWhiteButton(canvas, points, c.threshold, 0, &source);
+    if (c.stepKept) {
+      EXPECT_EQ(canvas.TakePicture(), afterStep);
+    } else {
+      EXPECT_EQ(canvas.TakePicture(), loaded(c.threshold));
+    }
+    EXPECT_EQ(points, BlackPixelsOf(canvas.TakePicture()));
+  }
+}
+
+TEST(Buttons, AStepWithoutMemoryLeavesPictureAndPointsAsTheyWere) {
+  // 300 x 200 with grey bars three pixels wide: a canvas BMP of 180 KB.
+  std::vector<ColourValue> pixels(300 * 200, kWhite);
+  for (int y = 20; y < 180; y += 20) {
+    for (int x = 10; x < 290; ++x) {
+      for (int dy = 0; dy < 3; ++dy) pixels[(y + dy) * 300 + x] = 0x404040;
+    }
+  }
+  const PictureBytes file = testing::PictureFromColours(300, 200, pixels);
+  enum class Button { kBlackAndWhite, kBlackAndWhiteNewValues, kInvert, kThin };
+  const auto press = [](Button button, Canvas& canvas, PointList& points,
+                        ConversionSource& source) {
+    switch (button) {
+      case Button::kBlackAndWhite:
+        return BlackAndWhiteButton(canvas, points, 150, 0, &source);
+      case Button::kBlackAndWhiteNewValues:
+        return BlackAndWhiteButton(canvas, points, 100, 1, &source);
+      case Button::kInvert:
+        return InvertButton(canvas, points, 0);
+      case Button::kThin:
+        return ThinButton(canvas, points, PumpEvents());
+    }
+    return false;
+  };
+  for (const Button button :
+       {Button::kBlackAndWhite, Button::kBlackAndWhiteNewValues, Button::kInvert, Button::kThin}) {
+    SCOPED_TRACE("button " + std::to_string(static_cast<int>(button)));
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points;
+    ConversionSource source;
+    ASSERT_EQ(
+        TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kRows, DrawingSize(), &source),
+        LoadFailure::kNone);
+    const PictureBytes loaded = canvas.TakePicture();
+    const PointList loadedPoints = points;
+    const ConversionSource loadedSource = source;
+    ASSERT_TRUE(press(button, canvas, points, source));
+    const PictureBytes done = canvas.TakePicture();
+    const PointList donePoints = points;
+    // From refusing nearly everything to refusing nothing: each limit stops the step at
+    // another place, or not at all.
+    int failed = 0, succeeded = 0;
+    for (const std::size_t limit :
+         {1u << 12, 1u << 16, 1u << 17, 180u << 10, 1u << 18, 1u << 19, 1u << 20, 1u << 26}) {
+      SCOPED_TRACE("blocks over " + std::to_string(limit) + " bytes refused");
+      canvas = Canvas(kFormCanvasWidth, kFormCanvasHeight);
+      ASSERT_EQ(TryLoadPictureBytes(canvas, points, file, 150, 0, ScanOrder::kRows, DrawingSize(),
+                                    &source),
+                LoadFailure::kNone);
+      gRefuseAbove = limit;
+      const bool pressed = press(button, canvas, points, source);
+      gRefuseAbove = 0;
+      (pressed ? succeeded : failed) += 1;
+      EXPECT_EQ(canvas.TakePicture(), pressed ? done : loaded);
+      EXPECT_EQ(points, pressed ? donePoints : loadedPoints);
+      EXPECT_EQ(canvas.Width(), 300);
+      if (!pressed) {
+        EXPECT_EQ(source.original, loadedSource.original);
+        EXPECT_EQ(source.threshold, loadedSource.threshold);
+      }
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(succeeded, 0);
+  }
 }
 
 TEST(Buttons, BlackAndWhiteAndInversionCollectInRowOrder) {

@@ -9,6 +9,7 @@
 
 #include "imaging/canvas.h"
 #include "imaging/picture.h"
+#include "imaging/picture_operations.h"
 #include "preview/picture_loading_win.h"
 
 namespace quenlo::testing {
@@ -22,7 +23,10 @@ struct FakePictureHost : PictureLoadingHost {
   std::int32_t DotRemovalStrength() override { return strength; }
   DrawingSize ChosenDrawingSize() override { return drawingSize; }
   void SetChosenDrawingSize(const DrawingSize& size) override { drawingSize = size; }
-  void ShowFirstPicture() override { ++firstPictures; }
+  LoadFailure ShowFirstPicture() override {
+    ++firstPictures;
+    return quenlo::ShowFirstPicture(canvas, points, threshold, drawingSize, &conversion);
+  }
   void RefreshStatus() override {
     ++refreshes;
     refreshedCount = points.size();

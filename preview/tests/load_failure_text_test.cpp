@@ -29,6 +29,21 @@ TEST(LoadFailureText, NamesTheFileAndTheProblem) {
       std::string::npos);
 }
 
+TEST(LoadFailureText, ASizeChangeThatFailsSaysThePictureAndTheSizeStay) {
+  EXPECT_EQ(DrawingSizeFailureText(LoadFailure::kTooLargeAtSize, "C:\\猫.png"),
+            "无法按新的绘画尺寸载入图片：\r\nC:\\猫.png\r\n\r\n按所选的绘画尺寸，该图片太大：超过" +
+                std::to_string(kMaxPicturePixels) +
+                "像素。请选小一些的尺寸。\r\n\r\n当前的图片和绘画尺寸保持不变。");
+  EXPECT_EQ(DrawingSizeFailureText(LoadFailure::kUnreadable, "").substr(0, 56),
+            "无法按新的绘画尺寸载入图片：\r\n内置图片");
+}
+
+TEST(LoadFailureText, ALoadDuringAThinningIsRefusedUntilItEnds) {
+  EXPECT_EQ(BusyText("C:\\a.png"),
+            "无法载入图片：\r\nC:\\a.png\r\n\r\n正在处理图片（细化），请等它完成后再载入。"
+            "\r\n\r\n当前的图片保持不变。");
+}
+
 TEST(LoadFailureText, SeveralFilesAreListedOneALine) {
   EXPECT_EQ(SeveralFilesText({"C:\\a.png", "C:\\b.jpg"}),
             "一次只能载入一张图片，但拖入了2个文件：\r\nC:\\a.png\r\nC:\\b.jpg\r\n\r\n"

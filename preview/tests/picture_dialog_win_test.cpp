@@ -93,7 +93,12 @@ TEST(PictureFileDialogTest, FiltersFolderChoiceAndLastPath) {
   EXPECT_FALSE(Open(dialog, L"", path));  // cancelled
   ASSERT_TRUE(gVisit.seen);
   EXPECT_EQ(path, L"unchanged");
-  EXPECT_EQ(gVisit.folder, ProgramFolder());
+  // The user's pictures folder (the program's where the system has none).
+  const fs::path pictures = PicturesFolder();
+  std::error_code error;
+  EXPECT_EQ(gVisit.folder,
+            fs::is_directory(pictures, error) ? pictures.wstring() : ProgramFolder());
+  EXPECT_NE(gVisit.folder, L"");
   EXPECT_EQ(gVisit.nameBox, L"");
   EXPECT_EQ(gVisit.filters, (std::vector<std::wstring>{
                                 L"支持格式(*.jpg;*.jpeg;*.png;*.bmp;*.gif)",
@@ -116,6 +121,14 @@ TEST(PictureFileDialogTest, FiltersFolderChoiceAndLastPath) {
   EXPECT_EQ(gVisit.folder, folder.wstring());
   EXPECT_EQ(gVisit.nameBox, L"picture.png");
   EXPECT_EQ(dialog.LastPath(), picture.wstring());
+
+  // A picture loaded by another road (a drop, the command line) takes the next opening to
+  // its folder.
+  const fs::path other = fs::path(temp) / L"picture.bmp";
+  dialog.SetLastPath(other.wstring());
+  EXPECT_FALSE(Open(dialog, L"", path));
+  EXPECT_EQ(gVisit.folder, other.parent_path().wstring());
+  EXPECT_EQ(dialog.Folder(), other.parent_path().wstring());
 
   std::error_code ignored;
   fs::remove_all(folder, ignored);

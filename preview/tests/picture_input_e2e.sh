@@ -37,6 +37,8 @@ convert -size 1600x1051 -seed 5 plasma:fractal -quality 85 "$work/pictures/wide.
 cp "$(dirname "$0")/../../imaging/resources/builtin_picture.jpg" "$work/pictures/cartoon.jpg"
 # Broken pictures.
 head -c 150 "$work/pictures/circle.png" >"$work/pictures/truncated.png"
+# A photograph cut short: libjpeg would fill its lower part in and only warn.
+head -c 12000 "$work/pictures/wide.jpg" >"$work/pictures/truncated.jpg"
 echo "this is text, not a JPEG" >"$work/pictures/text.jpg"
 : >"$work/pictures/empty.png"
 # A PNG whose header claims 60000 x 60000 pixels, with a correct header checksum.
@@ -219,7 +221,8 @@ fi
 drop_on_main 20 20 "$circle"
 expect_count "a good picture before the broken ones" "$n_circle"
 preview_before=$(preview_geometry)
-for broken in "truncated.png:该图片已损坏" "text.jpg:该文件不是图片" "empty.png:该文件不是图片" \
+for broken in "truncated.png:该图片已损坏" "truncated.jpg:该图片已损坏" "text.jpg:该文件不是图片" \
+  "empty.png:该文件不是图片" \
   "huge.png:该图片太大"; do
   drop_on_main 20 20 "$work/pictures/${broken%%:*}"
   expect_failure "broken picture ${broken%%:*}" "${broken#*:}" "$work/pictures/${broken%%:*}"

@@ -65,7 +65,7 @@ class PictureInputTest : public ::testing::Test {
                            280, 80, 24, main_, nullptr, windowClass.hInstance, nullptr);
     gInput = &input_;
     ASSERT_TRUE(input_.LoadPreview(main_, box_));
-    input_.PlacePreview(main_);
+    input_.PlacePreview();
     input_.RegisterMainDropTarget(main_);
     preview_ = input_.Preview().Handle();
 
@@ -98,16 +98,31 @@ class PictureInputTest : public ::testing::Test {
   fs::path picture_;
 };
 
-TEST_F(PictureInputTest, PreviewOverlapsTheMainWindowsRightEdge) {
+TEST_F(PictureInputTest, PreviewOpensBesideTheMainWindowOutOfItsWay) {
   RECT main;
   GetWindowRect(main_, &main);
   RECT preview;
   GetWindowRect(preview_, &preview);
-  EXPECT_EQ(preview.left, main.left + (main.right - main.left) - 8);
+  EXPECT_EQ(preview.left, main.right);
   EXPECT_EQ(preview.top, main.top);
   EXPECT_EQ(GetWindow(preview_, GW_OWNER), main_);
   EXPECT_TRUE(GetWindowLongW(main_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
   EXPECT_FALSE(IsWindowVisible(preview_));
+
+  // A picture as large as the screen, or larger: the preview still leaves the main window
+  // (and its "显示预览" box) free.
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  for (const SIZE size : {SIZE{1600, 1200}, SIZE{screenWidth, screenHeight}}) {
+    input_.MirrorCanvas(Canvas(size.cx, size.cy));
+    GetWindowRect(preview_, &preview);
+    RECT covered;
+    EXPECT_FALSE(IntersectRect(&covered, &preview, &main))
+        << size.cx << "x" << size.cy << " previewed at " << preview.left << "," << preview.top
+        << " " << preview.right - preview.left << "x" << preview.bottom - preview.top;
+    EXPECT_GE(preview.left, 0);
+    EXPECT_LE(preview.right, screenWidth);
+  }
 }
 
 TEST_F(PictureInputTest, CheckBoxFollowsEscAndCloseItem) {
@@ -171,6 +186,12 @@ TEST_F(PictureInputTest, NothingLoadsWhileAnotherOperationIsBusy) {
   SendMessageW(preview_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring()})), 0);
   input_.LoadCommandLinePicture((L"Quenlo.exe \"" + picture_.wstring() + L"\"").c_str());
   EXPECT_EQ(host_.refreshes, 0);
+  // Each refused load says so, naming the file.
+  ASSERT_EQ(host_.failures.size(), 3u);
+  for (const std::string& failure : host_.failures) {
+    EXPECT_NE(failure.find("正在处理图片"), std::string::npos) << failure;
+    EXPECT_NE(failure.find(picture_.filename().u8string()), std::string::npos) << failure;
+  }
 
   busy = false;
   SendMessageW(main_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({picture_.wstring()})), 0);
@@ -199,6 +220,48 @@ TEST_F(PictureInputTest, ANewDrawingSizeReloadsThePictureShownLast) {
   EXPECT_EQ(host_.firstPictures, 1);
 }
 
+TEST_F(PictureInputTest, ASizeThePictureCannotBeLoadedAtLeavesSizeAndPictureAsTheyAre) {
+  const auto expectRefused = [this](const DrawingSize& size, const char* reason) {
+    SCOPED_TRACE(DrawingSizeText(size));
+    const PictureBytes before = host_.canvas.TakePicture();
+    const PointList pointsBefore = host_.points;
+    const DrawingSize sizeBefore = host_.drawingSize;
+    host_.failures.clear();
+    EXPECT_FALSE(input_.ChangeDrawingSize(size));
+    EXPECT_EQ(host_.drawingSize, sizeBefore);
+    EXPECT_EQ(host_.canvas.TakePicture(), before);
+    EXPECT_EQ(host_.points, pointsBefore);
+    ASSERT_EQ(host_.failures.size(), 1u);
+    EXPECT_NE(host_.failures[0].find(reason), std::string::npos) << host_.failures[0];
+    EXPECT_NE(host_.failures[0].find("当前的图片和绘画尺寸保持不变。"), std::string::npos);
+  };
+  // The first picture (130 x 149) fitted within 10000 x 10000 is over the pixel limit.
+  expectRefused(FitSize(10000, 10000), "按所选的绘画尺寸，该图片太大");
+  host_.failures.clear();
+
+  // A picture loaded by a relative name, then the current folder changes (as a file dialog
+  // without OFN_NOCHANGEDIR does): the name still finds it.
+  wchar_t folder[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, folder);
+  SetCurrentDirectoryW(picture_.parent_path().c_str());
+  input_.LoadCommandLinePicture((L"Quenlo.exe " + picture_.filename().wstring()).c_str());
+  SetCurrentDirectoryW(L"C:\\");
+  EXPECT_TRUE(input_.ChangeDrawingSize(ScaleSize(200)));
+  SetCurrentDirectoryW(folder);
+  EXPECT_EQ(host_.canvas.Width(), 6);
+  EXPECT_TRUE(host_.failures.empty());
+
+  // The loaded 3 x 4 picture fitted within 10000 x 10000: 7500 x 10000.
+  expectRefused(FitSize(10000, 10000), "按所选的绘画尺寸，该图片太大");
+  // The file moved away since it was loaded.
+  const fs::path moved = picture_.wstring() + L".moved";
+  fs::rename(picture_, moved);
+  expectRefused(ScaleSize(50), "找不到该文件");
+  fs::rename(moved, picture_);
+  EXPECT_TRUE(input_.ChangeDrawingSize(ScaleSize(50)));
+  EXPECT_EQ(host_.drawingSize, ScaleSize(50));
+}
+
 TEST_F(PictureInputTest, CommandLinePictureLoadsOnlyWhenNamed) {
   input_.LoadCommandLinePicture(L"\"C:\\Quenlo\\Quenlo.exe\"");
   EXPECT_EQ(host_.refreshes, 0);
@@ -207,6 +270,8 @@ TEST_F(PictureInputTest, CommandLinePictureLoadsOnlyWhenNamed) {
   input_.LoadCommandLinePicture((L"Quenlo.exe \"" + picture_.wstring() + L"\"").c_str());
   EXPECT_EQ(host_.refreshes, 1);
   EXPECT_EQ(host_.points.size(), 5u);
+  // The file dialog's folder (remembered at the end) follows.
+  EXPECT_EQ(input_.DialogFolder(), picture_.parent_path().wstring());
 }
 
 }  // namespace

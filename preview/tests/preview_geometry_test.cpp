@@ -127,5 +127,46 @@ TEST(StartWithinTest, MovesAWindowBackIntoTheArea) {
   }
 }
 
+TEST(PreviewPlaceBesideTest, BesideTheMainWindowWhereThereIsRoomElseCoveringLeast) {
+  const ScreenRect screen{0, 0, 1280, 1024};
+  const ScreenRect centred{350, 340, 579, 345};  // the main window, centred
+  struct Case {
+    const char* name;
+    ScreenRect main;
+    OuterSize wanted;
+    ScreenRect work;
+    ScreenRect expected;
+  } cases[] = {
+      {"right of it, level with its top", centred, {288, 288}, screen, {929, 340, 288, 288}},
+      {"moved up to stay inside", {350, 900, 579, 100}, {300, 400}, screen, {929, 624, 300, 400}},
+      {"left of it when the right is too narrow",
+       {700, 340, 579, 345},
+       {500, 300},
+       screen,
+       {200, 340, 500, 300}},
+      {"below when neither side is wide enough", centred, {700, 300}, screen, {350, 685, 700, 300}},
+      {"above when the main window sits low",
+       {350, 600, 579, 345},
+       {700, 500},
+       screen,
+       {350, 100, 700, 500}},
+      // 1600 x 1200 fits nowhere beside it: shrunk into the roomiest side (above: 1280 x 340).
+      {"shrunk into the roomiest side", centred, {1600, 1200}, screen, {350, 0, 453, 340}},
+      // The main window fills the screen: the preview at its size, covering as little as it can.
+      {"no room beside it", {0, 0, 1280, 1000}, {400, 300}, screen, {880, 724, 400, 300}},
+      // A work area that does not start at 0 (a task bar on the left, a second monitor).
+      {"an offset work area, sides too narrow",
+       {1500, 100, 579, 345},
+       {300, 200},
+       {1280, 40, 1024, 728},
+       {1500, 445, 300, 200}},
+  };
+  for (const Case& c : cases) {
+    const ScreenRect place = PreviewPlaceBeside(c.main, c.wanted, c.work);
+    EXPECT_EQ(place, c.expected) << c.name << ": " << place.left << "," << place.top << " "
+                                 << place.width << "x" << place.height;
+  }
+}
+
 }  // namespace
 }  // namespace quenlo

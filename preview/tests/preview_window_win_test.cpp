@@ -159,15 +159,15 @@ TEST_F(PreviewWindowTest, ZoomInThenOutAndRestoreSize) {
   EXPECT_EQ(OuterSizeOf(window_).cy, 288);
 }
 
-TEST_F(PreviewWindowTest, MirrorKeepsVisibilityPlaceAndViewMode) {
+TEST_F(PreviewWindowTest, MirrorKeepsVisibilityAndViewModeAndGoesBesideTheOwner) {
   Command(PreviewWindow::kMenuStretched);
   SetWindowPos(window_, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   Canvas canvas(320, 240);
   preview_.Mirror(canvas);
   RECT outer;
   GetWindowRect(window_, &outer);
-  EXPECT_EQ(outer.left, 40);
-  EXPECT_EQ(outer.top, 50);
+  EXPECT_EQ(outer.left, 200);  // right of the 200 x 100 owner at 0, 0
+  EXPECT_EQ(outer.top, 0);
   EXPECT_EQ(outer.right - outer.left, 320);
   EXPECT_EQ(outer.bottom - outer.top, 240);
   EXPECT_FALSE(IsWindowVisible(window_));
@@ -338,6 +338,14 @@ TEST_F(PreviewWindowTest, DraggingInsideMovesTheWindow) {
   EXPECT_EQ(after.left - before.left, 30);
   EXPECT_EQ(after.top - before.top, 40);
   EXPECT_EQ(after.right - after.left, 300);
+
+  // The user chose the place: a new picture keeps it.
+  preview_.Mirror(Canvas(320, 240));
+  RECT mirrored;
+  GetWindowRect(window_, &mirrored);
+  EXPECT_EQ(mirrored.left, after.left);
+  EXPECT_EQ(mirrored.top, after.top);
+  EXPECT_EQ(mirrored.right - mirrored.left, 320);
 }
 
 // A drop as the shell hands it over: a DROPFILES block followed by NUL-terminated wide paths

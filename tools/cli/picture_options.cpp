@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+
+#include "imaging/bitmap_surface.h"
+#include "imaging/builtin_picture.h"
+#include "tools/cli/commands.h"
 
 namespace quenlo::cli {
 
@@ -154,12 +159,45 @@ bool ParsePictureOptions(const std::vector<std::string>& args,
   return true;
 }
 
-bool RunPictureOptions(const PictureOptions& options, PictureResult& result, std::string& error) {
+namespace {
+
+// The drawing size's result for a picture of `own` size, and the limit it goes over.
+std::string TooLargeAtSizeText(const PictureOptions& options, PictureSize own) {
+  const PictureSize size = SizeToDraw(options.size, own.width, own.height);
+  std::string text = "at " + DrawingSizeText(options.size) + " the picture would be " +
+                     std::to_string(size.width) + " x " + std::to_string(size.height) +
+                     " pixels, more than the limit of " + std::to_string(kMaxPicturePixels);
+  const auto side = static_cast<std::int64_t>(std::sqrt(static_cast<double>(kMaxPicturePixels)));
+  if (side * side == kMaxPicturePixels) {
+    text += " (" + std::to_string(side) + " x " + std::to_string(side) + ")";
+  }
+  return text + "; choose a smaller --fit or --scale";
+}
+
+}  // namespace
+
+int RunPictureOptions(const PictureOptions& options, PictureResult& result, std::string& error) {
   if (options.builtin) {
-    ShowFirstPicture(result.canvas, result.points, options.threshold, options.size);
+    if (ShowFirstPicture(result.canvas, result.points, options.threshold, options.size) ==
+        LoadFailure::kTooLargeAtSize) {
+      const PictureBytes builtin = BuiltinPicture();
+      error = TooLargeAtSizeText(options, PictureSizeOfBytes(builtin));
+      return kExitUsage;
+    }
   } else {
-    LoadPictureFile(result.canvas, result.points, std::filesystem::u8path(options.picturePath),
-                    options.threshold, options.strength, options.scan, options.size);
+    const std::filesystem::path path = std::filesystem::u8path(options.picturePath);
+    const PictureBytes bytes = ReadFileBytes(path);
+    LoadPictureBytes(result.canvas, result.points, bytes, options.threshold, options.strength,
+                     options.scan, options.size);
+    if (result.canvas.Width() == 0 && !options.size.IsOwnSize()) {
+      // Unreadable pictures give 0 x 0 as the program shows them; one that decodes but is too
+      // large at the drawing size is the command line's fault.
+      const PictureSize own = PictureSizeOfBytes(bytes);
+      if (own.width > 0 && IsOverPictureLimit(SizeToDraw(options.size, own.width, own.height))) {
+        error = TooLargeAtSizeText(options, own);
+        return kExitUsage;
+      }
+    }
   }
   for (PictureStep step : options.steps) {
     switch (step) {
@@ -174,7 +212,7 @@ bool RunPictureOptions(const PictureOptions& options, PictureResult& result, std
         break;
     }
   }
-  if (options.outPath.empty()) return true;
+  if (options.outPath.empty()) return kExitDone;
   const PictureBytes picture = result.canvas.TakePicture();
   std::ofstream file(std::filesystem::u8path(options.outPath), std::ios::binary);
   file.write(reinterpret_cast<const char*>(picture.data()),
@@ -182,9 +220,9 @@ bool RunPictureOptions(const PictureOptions& options, PictureResult& result, std
   file.close();
   if (!file) {
     error = "cannot write " + options.outPath;
-    return false;
+    return kExitFailed;
   }
-  return true;
+  return kExitDone;
 }
 
 void WritePoints(std::FILE* out, const Canvas& canvas, const PointList& points) {

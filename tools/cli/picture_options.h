@@ -61,9 +61,11 @@ struct PictureResult {
   PointList points;
 };
 
-// Loads the picture and runs the steps. False, with a message in `error`, only when the --out
-// file cannot be written; a picture that cannot be read gives a 0 x 0 canvas and no points.
-bool RunPictureOptions(const PictureOptions& options, PictureResult& result, std::string& error);
+// Loads the picture and runs the steps; returns the exit status (commands.h). kExitFailed
+// when the --out file cannot be written, kExitUsage when the picture would be over the pixel
+// limit at the drawing size, each with a message in `error`; a picture that cannot be read
+// gives a 0 x 0 canvas and no points (kExitDone).
+int RunPictureOptions(const PictureOptions& options, PictureResult& result, std::string& error);
 
 // Writes "W H N" and then the N points as "x y" lines.
 void WritePoints(std::FILE* out, const Canvas& canvas, const PointList& points);

@@ -96,9 +96,9 @@ int RunPlanCommand(const std::vector<std::string>& args) {
     statsOnly = true;
   }
   PictureResult result;
-  if (!RunPictureOptions(pictureOptions, result, error)) {
+  if (const int status = RunPictureOptions(pictureOptions, result, error); status != kExitDone) {
     std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
-    return kExitFailed;
+    return status;
   }
 
   PrintingCallbacks callbacks(stdout, !statsOnly);

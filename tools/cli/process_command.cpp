@@ -20,9 +20,9 @@ int RunProcessCommand(const std::vector<std::string>& args) {
   if (!ParsePictureOptions(args, {}, options, rest, error)) return UsageError(error, kProcessUsage);
   if (!rest.empty()) return UsageError("unknown option " + rest.front(), kProcessUsage);
   PictureResult result;
-  if (!RunPictureOptions(options, result, error)) {
+  if (const int status = RunPictureOptions(options, result, error); status != kExitDone) {
     std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
-    return kExitFailed;
+    return status;
   }
   WritePoints(stdout, result.canvas, result.points);
   return kExitDone;

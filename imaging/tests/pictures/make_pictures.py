@@ -212,6 +212,19 @@ def damage():
     # The start of the scan data cut off right after the headers.
     sos = jpg.index(b"\xff\xda")
     write("damaged_no_scan.jpg", jpg[:sos])
+    # Ends early: libjpeg would fill the missing rows with grey and only warn.
+    gradient = read("photo_640x480.jpg")
+    sos = gradient.index(b"\xff\xda")
+    scan_header = 2 + struct.unpack(">H", gradient[sos + 2 : sos + 4])[0]
+    # The headers and the scan's header, but no scan data at all.
+    write("damaged_header_only.jpg", gradient[: sos + scan_header])
+    # Cut after about a third of the scan data.
+    write("damaged_truncated.jpg", gradient[: sos + scan_header + (len(gradient) - sos) // 3])
+
+    # Cut in the middle of the image data.
+    gradient_png = read("gradient.png")
+    idat = gradient_png.index(b"IDAT")
+    write("damaged_truncated.png", gradient_png[: idat + 4 + 17])
 
     bmp = read("reference_24bit.bmp")
     # Pixel data offset past the end of the file.

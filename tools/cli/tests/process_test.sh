@@ -77,6 +77,18 @@ half_points=$(head -n 1 half.txt | cut -d' ' -f3)
 read -r w h n < <("$cli" process --builtin --scale 200 | head -n 1)
 expect_eq "builtin at 200%" "$w $h" "260 298"
 
+# A drawing size at which the picture would be over the pixel limit is refused with status 2
+# and a message that names the limit, rather than an empty canvas.
+"$convert" -size 1000x1000 xc:white big.png || exit 1
+for args in "--builtin --fit 10000x10000" "big.png --scale 1000"; do
+  # shellcheck disable=SC2086  # the words of $args are the arguments
+  out=$("$cli" process $args 2> too-large.err)
+  expect_eq "$args status" "$?" 2
+  expect_eq "$args output" "$out" ""
+  grep -q "more than the limit of 67108864 (8192 x 8192)" too-large.err ||
+    fail "$args: no limit named: $(cat too-large.err)"
+done
+
 # The built-in picture, on the 288 x 288 canvas as at start-up.
 read -r w h n < <("$cli" process --builtin | head -n 1)
 expect_eq "builtin canvas" "$w $h" "288 288"
