@@ -89,20 +89,20 @@ std::int64_t Overlap(std::int64_t start, std::int64_t length, std::int64_t other
       0, std::min(start + length, otherStart + otherLength) - std::max(start, otherStart));
 }
 
-std::int64_t CoveredArea(const ScreenRect& a, const ScreenRect& b) {
+std::int64_t CoveredArea(const WindowRect& a, const WindowRect& b) {
   return Overlap(a.left, a.width, b.left, b.width) * Overlap(a.top, a.height, b.top, b.height);
 }
 
 // One side of the main window: the free part of the work area there.
 struct Side {
-  ScreenRect room;
+  WindowRect room;
   bool horizontal;  // right or left: the preview is level with the main window's top
   bool before;      // left or above: the preview ends where the main window starts
 };
 
 // The preview of `size` on `side`: against the main window, moved along it into the room.
-ScreenRect PlaceOnSide(const Side& side, const ScreenRect& main, OuterSize size) {
-  ScreenRect place{0, 0, size.width, size.height};
+WindowRect PlaceOnSide(const Side& side, const WindowRect& main, OuterSize size) {
+  WindowRect place{0, 0, size.width, size.height};
   if (side.horizontal) {
     place.left = side.before ? main.left - size.width : main.left + main.width;
     place.top = StartWithin(main.top, size.height, side.room.top, side.room.height);
@@ -115,7 +115,7 @@ ScreenRect PlaceOnSide(const Side& side, const ScreenRect& main, OuterSize size)
 
 }  // namespace
 
-ScreenRect PreviewPlaceBeside(ScreenRect main, OuterSize wanted, ScreenRect work) {
+WindowRect PreviewPlaceBeside(WindowRect main, OuterSize wanted, WindowRect work) {
   if (wanted.width <= 0 || wanted.height <= 0 || work.width <= 0 || work.height <= 0) {
     return {main.left + main.width, main.top, wanted.width, wanted.height};
   }
@@ -139,7 +139,7 @@ ScreenRect PreviewPlaceBeside(ScreenRect main, OuterSize wanted, ScreenRect work
   int roomiest = -1;
   OuterSize shrunk;
   for (int i = 0; i < 4; ++i) {
-    const ScreenRect& room = sides[i].room;
+    const WindowRect& room = sides[i].room;
     if (room.width <= 0 || room.height <= 0) continue;
     const OuterSize fitted = SizeWithin(size, {room.width, room.height});
     if (roomiest < 0 ||
@@ -156,11 +156,11 @@ ScreenRect PreviewPlaceBeside(ScreenRect main, OuterSize wanted, ScreenRect work
                                 workRight - size.width};
   const std::int32_t tops[] = {main.top, mainBottom, main.top - size.height, work.top,
                                workBottom - size.height};
-  ScreenRect best;
+  WindowRect best;
   std::int64_t leastCovered = -1;
   for (const std::int32_t top : tops) {
     for (const std::int32_t left : lefts) {
-      const ScreenRect place{StartWithin(left, size.width, work.left, work.width),
+      const WindowRect place{StartWithin(left, size.width, work.left, work.width),
                              StartWithin(top, size.height, work.top, work.height), size.width,
                              size.height};
       const std::int64_t covered = CoveredArea(place, main);

@@ -65,12 +65,12 @@ std::int32_t StartWithin(std::int32_t start, std::int32_t length, std::int32_t a
                          std::int32_t areaLength);
 
 // A window's outer rectangle on the screen, or a monitor's work area.
-struct ScreenRect {
+struct WindowRect {
   std::int32_t left = 0;
   std::int32_t top = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
-  friend bool operator==(const ScreenRect& a, const ScreenRect& b) {
+  friend bool operator==(const WindowRect& a, const WindowRect& b) {
     return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
   }
 };
@@ -88,6 +88,6 @@ constexpr std::int32_t kMinimumPreviewSideBeside = 120;
 // - else at `wanted` within the work area (SizeWithin), where it covers least of the main
 //   window (among the places at the work area's edges and along the main window's sides).
 // An empty `wanted` or work area gives `wanted` at the main window's right edge.
-ScreenRect PreviewPlaceBeside(ScreenRect main, OuterSize wanted, ScreenRect work);
+WindowRect PreviewPlaceBeside(WindowRect main, OuterSize wanted, WindowRect work);
 
 }  // namespace quenlo

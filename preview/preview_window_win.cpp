@@ -208,7 +208,7 @@ bool PreviewWindow::PlaceBesideOwner() {
                                ? canvasSize_
                                : OuterSize{outer.right - outer.left, outer.bottom - outer.top};
   const RECT& work = monitor.rcWork;
-  const ScreenRect place = PreviewPlaceBeside(
+  const WindowRect place = PreviewPlaceBeside(
       {main.left, main.top, main.right - main.left, main.bottom - main.top}, wanted,
       {work.left, work.top, work.right - work.left, work.bottom - work.top});
   SetWindowPos(window_, nullptr, place.left, place.top, place.width, place.height,

@@ -128,14 +128,14 @@ TEST(StartWithinTest, MovesAWindowBackIntoTheArea) {
 }
 
 TEST(PreviewPlaceBesideTest, BesideTheMainWindowWhereThereIsRoomElseCoveringLeast) {
-  const ScreenRect screen{0, 0, 1280, 1024};
-  const ScreenRect centred{350, 340, 579, 345};  // the main window, centred
+  const WindowRect screen{0, 0, 1280, 1024};
+  const WindowRect centred{350, 340, 579, 345};  // the main window, centred
   struct Case {
     const char* name;
-    ScreenRect main;
+    WindowRect main;
     OuterSize wanted;
-    ScreenRect work;
-    ScreenRect expected;
+    WindowRect work;
+    WindowRect expected;
   } cases[] = {
       {"right of it, level with its top", centred, {288, 288}, screen, {929, 340, 288, 288}},
       {"moved up to stay inside", {350, 900, 579, 100}, {300, 400}, screen, {929, 624, 300, 400}},
@@ -162,7 +162,7 @@ TEST(PreviewPlaceBesideTest, BesideTheMainWindowWhereThereIsRoomElseCoveringLeas
        {1500, 445, 300, 200}},
   };
   for (const Case& c : cases) {
-    const ScreenRect place = PreviewPlaceBeside(c.main, c.wanted, c.work);
+    const WindowRect place = PreviewPlaceBeside(c.main, c.wanted, c.work);
     EXPECT_EQ(place, c.expected) << c.name << ": " << place.left << "," << place.top << " "
                                  << place.width << "x" << place.height;
   }
