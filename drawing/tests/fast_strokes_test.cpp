@@ -208,7 +208,7 @@ TEST(FastStrokes, EmptyListIsARunWithoutStrokes) {
   const FastStrokesReport report = rig.Run({});
   EXPECT_EQ(report.chords, 0);
   EXPECT_FALSE(report.readBack);
-  EXPECT_EQ(rig.target.input, std::vector<std::string>{"up"});
+  EXPECT_EQ(rig.target.input, std::vector<std::string>{});  // no press, so no release
   EXPECT_EQ(rig.RunEnds(), 1);
 }
 
@@ -246,7 +246,12 @@ TEST(FastStrokes, AStopEndsTheRunAtOnce) {
       const std::string& line = rig.target.input[i];
       EXPECT_TRUE(line == "up" || line.rfind("wait", 0) == 0) << c.what << ": " << line;
     }
-    EXPECT_EQ(rig.target.input.back(), "up") << c.what;
+    // The button is up: the last press, if the stop came inside a stroke, was released.
+    std::string lastButton = "up";
+    for (const std::string& line : rig.target.input) {
+      if (line == "down" || line == "up") lastButton = line;
+    }
+    EXPECT_EQ(lastButton, "up") << c.what;
     EXPECT_EQ(rig.RunEnds(), 1) << c.what;
   }
 }
