@@ -218,7 +218,12 @@ void App::RestoreSettings() {
   SetControlText(window.Control(kThresholdBox), settings.threshold);
   SetControlText(window.Control(kStrengthBox), settings.strength);
   window.SetChosenDrawingSize(settings.drawingSize);
-  if (pictureInput_) pictureInput_->SetDialogFolder(WideFromUtf8(settings.lastFolder));
+  if (pictureInput_) {
+    pictureInput_->SetDialogFolder(WideFromUtf8(settings.lastFolder));
+    PreviewWindow& preview = pictureInput_->Preview();
+    preview.SetTicked(PreviewWindow::kMenuFastStrokes, settings.fastStrokes);
+    preview.SetTicked(PreviewWindow::kMenuToleranceOnePixel, settings.toleranceOnePixel);
+  }
   // Only settings that were restored are saved: a start that ends early keeps the file as is.
   window.SetClosingObserver([this] { SaveSettingsFile(CurrentSettings()); });
 }
@@ -231,6 +236,8 @@ Settings App::CurrentSettings() const {
   if (draw.orderIndex >= 0) settings.orderIndex = draw.orderIndex;
   settings.nearestOffset = draw.nearestText;
   settings.straightLines = draw.straightLines;
+  settings.fastStrokes = draw.fastStrokes;
+  settings.toleranceOnePixel = draw.tolerance == 1;
   settings.delay = window.ControlText(kDelayBox);
   settings.scan = window.IsTicked(kRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
   settings.threshold = window.ControlText(kThresholdBox);

@@ -1,6 +1,7 @@
 #include "drawing/fast_strokes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <unordered_map>
@@ -46,6 +47,9 @@ class AreaChanges {
     inkKnown_ = most > 0;
   }
 
+  // Whether any pixel outside the own windows changed since "before".
+  bool AnyChanged() const { return inkKnown_; }
+
   // True when the pixel shows the target's work or cannot tell anything.
   bool Done(std::int64_t x, std::int64_t y, std::int32_t tolerance) const {
     if (!Inside(x, y)) return true;
@@ -75,6 +79,10 @@ class AreaChanges {
   ColourValue ink_ = 0;
   bool inkKnown_ = false;
 };
+
+// IncompleteChords on changes already found.
+std::vector<std::size_t> IncompleteChordsIn(const std::vector<Chord>& chords, ScreenPoint origin,
+                                            const AreaChanges& changes, std::int32_t tolerance);
 
 class FastStrokesRun {
  public:
@@ -121,16 +129,42 @@ class FastStrokesRun {
     if (!report_.readBack) return;
 
     driver_.SetPacing(&pacing_);
+    bool trialSent = false;
+    // The chords left out of the trial: nothing of them was shown, whatever lies near them now.
+    std::vector<std::size_t> untried;
     for (;;) {
       if (!ReadSettled(readBack_.after)) return;
       readBack_.ownWindows = screen_.OwnWindowAreas();
-      const std::vector<std::size_t> incomplete =
-          IncompleteChords(chords, origin, readBack_, tolerance_);
+      const AreaChanges changes(readBack_);
+      std::vector<std::size_t> incomplete = IncompleteChordsIn(chords, origin, changes, tolerance_);
+      const bool nothingShown = !changes.AnyChanged();
+      if (!untried.empty()) {
+        std::vector<std::size_t> merged;
+        std::set_union(incomplete.begin(), incomplete.end(), untried.begin(), untried.end(),
+                       std::back_inserter(merged));
+        incomplete.swap(merged);
+        untried.clear();
+      }
       report_.incomplete = static_cast<std::int32_t>(incomplete.size());
       if (incomplete.empty() || report_.passes >= maxPasses_) return;
+      // Not even the trial showed anything: the target draws elsewhere or not at all, and
+      // sending every chord again, paced, would only cost minutes.
+      if (nothingShown && trialSent) return;
       ++report_.passes;
+      std::vector<std::size_t> toSend = incomplete;
+      if (nothingShown) {
+        // A smoothing widget shows nothing of strokes of two points, a blank target nothing at
+        // all: a few chords pixel by pixel tell the one from the other. Sending whole has shown
+        // nothing: every chord goes pixel by pixel from now on.
+        for (std::size_t c : toSend) timesSent[c] = std::max(timesSent[c], 2);
+        if (toSend.size() > kTrialChords) {
+          untried.assign(toSend.begin() + kTrialChords, toSend.end());
+          toSend.resize(kTrialChords);
+        }
+        trialSent = true;
+      }
       const std::int64_t pause = PauseBeforeStroke(report_.passes);
-      for (std::size_t c : incomplete) {
+      for (std::size_t c : toSend) {
         desktop_.Wait(pause);
         if (!Going()) return;
         ++report_.chordsSentAgain;
@@ -231,7 +265,13 @@ std::vector<std::size_t> IncompleteChords(const std::vector<Chord>& chords, Scre
       area.Empty() ? 0
                    : static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height);
   if (size == 0 || readBack.before.size() != size || readBack.after.size() != size) return {};
-  const AreaChanges changes(readBack);
+  return IncompleteChordsIn(chords, origin, AreaChanges(readBack), tolerance);
+}
+
+namespace {
+
+std::vector<std::size_t> IncompleteChordsIn(const std::vector<Chord>& chords, ScreenPoint origin,
+                                            const AreaChanges& changes, std::int32_t tolerance) {
   tolerance = std::clamp(tolerance, 0, 1);
   std::vector<std::size_t> incomplete;
   for (std::size_t c = 0; c < chords.size(); ++c) {
@@ -244,6 +284,8 @@ std::vector<std::size_t> IncompleteChords(const std::vector<Chord>& chords, Scre
   }
   return incomplete;
 }
+
+}  // namespace
 
 std::int64_t PauseBeforeStroke(std::int32_t pass) {
   if (pass <= 1) return 0;

@@ -20,7 +20,12 @@
 //      alike, or kSettleBound), and the chords that IncompleteChords names are sent again,
 //      paced on the screen and each after a pause of PauseBeforeStroke(pass), until none is
 //      left or maxPasses passes have run. A chord whose second sending did not complete it is
-//      sent the other way from then on (SendingFor, PixelByPixelPath).
+//      sent the other way from then on (SendingFor, PixelByPixelPath). When a read-back shows
+//      no pixel of the area changed at all (own windows left out), the next pass is a trial:
+//      only the first kTrialChords incomplete chords, pixel by pixel (a smoothing widget shows
+//      nothing of strokes of two points). When the trial shows nothing either, the run ends
+//      there, every chord that could be seen incomplete, instead of sending them all again
+//      paced, pass after pass.
 // When the area cannot be read (not wholly on the screen, more than kMaxAreaPixels, or the read
 // fails), the first pass is all that is done: readBack false. A stop (state.isDrawing cleared
 // during a Desktop::Wait, in the driver's pause, a pacing wait or one of ours) ends the run at
@@ -61,6 +66,8 @@ FastStrokesReport RunFastStrokes(const PointList& points, const FastStrokesOptio
 // The longest settling of the screen after a pass, and the time between its two reads.
 constexpr std::int64_t kSettleBound = 500'000;    // microseconds
 constexpr std::int64_t kSettleInterval = 17'000;  // about a frame at 60 Hz
+// The chords sent in the trial pass after a pass that changed no pixel at all.
+constexpr std::size_t kTrialChords = 4;
 // The largest drawing area that is read back (a 4K screen).
 constexpr std::int64_t kMaxAreaPixels = 3840 * 2160;
 

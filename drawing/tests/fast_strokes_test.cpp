@@ -130,16 +130,38 @@ TEST(FastStrokes, FirstPassSendsEachChordAsAStrokeOfItsOwn) {
   EXPECT_NE(rig.target.log.find("共画点数 3/4"), std::string::npos) << rig.target.log;
 }
 
-TEST(FastStrokes, ATargetThatShowsNothingEndsAfterTheLastPass) {
-  FastStrokesRig rig;
-  rig.target.showsNothing = true;
+// A target that shows part of the drawing gets every pass. One that shows nothing at all gets
+// a trial of a few chords pixel by pixel after the first pass, and when that shows nothing
+// either the run ends: seconds, not minutes of paced passes.
+TEST(FastStrokes, RepairsEndWhereTheyCannotHelp) {
+  struct Case {
+    const char* what;
+    std::function<void(FakePaintTarget&)> setUp;
+    std::int32_t passes;
+  };
+  const Case cases[] = {
+      {"blind on one part: every pass",
+       [](FakePaintTarget& t) { t.blindArea = {kOrigin.x + 60, kOrigin.y, 40, 100}; }, 5},
+      {"shows nothing: the first pass and a trial",
+       [](FakePaintTarget& t) { t.showsNothing = true; }, 2},
+  };
   const PointList points = LineDrawing();
-  const FastStrokesReport report = rig.Run(points, {0, 5});
-  EXPECT_TRUE(report.readBack);
-  EXPECT_EQ(report.passes, 5);
-  EXPECT_EQ(report.incomplete, report.chords);
-  EXPECT_EQ(report.chordsSentAgain, 4 * report.chords);
-  EXPECT_EQ(rig.RunEnds(), 1);
+  for (const Case& c : cases) {
+    FastStrokesRig rig;
+    c.setUp(rig.target);
+    const FastStrokesReport report = rig.Run(points, {0, 5});
+    EXPECT_TRUE(report.readBack) << c.what;
+    EXPECT_EQ(report.passes, c.passes) << c.what;
+    EXPECT_GT(report.incomplete, 0) << c.what;
+    EXPECT_EQ(rig.RunEnds(), 1) << c.what;
+    if (c.passes == 2) {
+      EXPECT_EQ(report.incomplete, report.chords) << c.what;
+      EXPECT_EQ(report.chordsSentAgain, static_cast<std::int32_t>(kTrialChords)) << c.what;
+      EXPECT_LT(rig.target.clock - 1'000'000, 5'000'000) << c.what;
+    } else {
+      EXPECT_EQ(report.chordsSentAgain, (c.passes - 1) * report.incomplete) << c.what;
+    }
+  }
 }
 
 // What cannot be read is not repaired: the first pass only.
