@@ -105,6 +105,7 @@ class FastStrokesRun {
       // As a stop: the run ends with what it drew.
     }
     driver_.SetPacing(pacingBefore_);
+    driver_.SetHandOverEachInput(true);
     driver_.OnRunEvent(1, strokes_, pointsSent_);
     return report_;
   }
@@ -121,11 +122,13 @@ class FastStrokesRun {
                        screen_.Read(readBack_.area, readBack_.before);
 
     driver_.SetPacing(nullptr);
+    driver_.SetHandOverEachInput(false);
     report_.passes = 1;
     std::vector<std::int32_t> timesSent(chords.size(), 1);
     for (const Chord& chord : chords) {
       if (!Send(chord, ChordSending::kWhole)) return;
     }
+    driver_.SetHandOverEachInput(true);
     if (!report_.readBack) return;
 
     driver_.SetPacing(&pacing_);

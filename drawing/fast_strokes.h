@@ -15,7 +15,8 @@
 // its points are not counted.
 //   1. Before the first chord the drawing area (the points' bounding box at the origin, grown by
 //      tolerance + 1 pixels) is read as "before".
-//   2. The first pass sends every chord as a stroke, without pacing on the screen.
+//   2. The first pass sends every chord as a stroke, without pacing on the screen, each stroke
+//      handed over at its release only (MouseDriver::SetHandOverEachInput).
 //   3. After each pass the area is read again once it has settled (two reads a frame apart
 //      alike, or kSettleBound), and the chords that IncompleteChords names are sent again,
 //      paced on the screen and each after a pause of PauseBeforeStroke(pass), until none is

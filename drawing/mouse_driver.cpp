@@ -74,14 +74,14 @@ void MouseDriver::MoveTo(std::int32_t x, std::int32_t y, bool inks) {
   const ScreenPoint at = OnScreen(x, y);
   if (inks && pacing_) pacing_->BeforeInk(at);
   desktop_.SetCursor(at.x, at.y);
-  desktop_.HandOver();
+  if (handOverEachInput_ || pacing_) desktop_.HandOver();
   if (inks && pacing_) pacing_->AfterInk();
 }
 
 void MouseDriver::Press(ScreenPoint at) {
   if (pacing_) pacing_->BeforeInk(at);
   desktop_.LeftButtonDown();
-  desktop_.HandOver();
+  if (handOverEachInput_ || pacing_) desktop_.HandOver();
   if (pacing_) pacing_->AfterInk();
 }
 
