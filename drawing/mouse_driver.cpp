@@ -87,7 +87,19 @@ void MouseDriver::Press(ScreenPoint at) {
 
 void MouseDriver::Release() {
   desktop_.LeftButtonUp();
-  desktop_.HandOver();
+  if (handOverEachInput_ || pacing_ || ++strokesNotHandedOver_ >= kStrokesPerHandOver) {
+    desktop_.HandOver();
+    strokesNotHandedOver_ = 0;
+  }
+}
+
+void MouseDriver::SetHandOverEachInput(bool each) {
+  handOverEachInput_ = each;
+  // The strokes sent since the last hand-over are read before anything else is sent.
+  if (each && strokesNotHandedOver_ > 0) {
+    desktop_.HandOver();
+    strokesNotHandedOver_ = 0;
+  }
 }
 
 void MouseDriver::OnRunEvent(std::int32_t phase, std::int32_t strokes, std::int32_t points) {

@@ -66,7 +66,8 @@ measure() {
   probe wait-text "$MAIN" $LOG_BOX "共画点数" 600 >/dev/null
   local fast_line=
   if [ "$mode" = fast ]; then
-    fast_line=$(probe wait-text "$MAIN" $LOG_BOX "快速笔画 " 10 | grep '^快速笔画 ' | tr -d '\r')
+    fast_line=$(probe wait-text "$MAIN" $LOG_BOX "快速笔画 " 10 | grep '^快速笔画 ' | tr -d '\r') ||
+      fast_line="(drawn without fast strokes: no settings file to choose them in yet)"
   fi
   release_pointer
   probe close "$SKETCHPAD_CAPTION" 10 >/dev/null

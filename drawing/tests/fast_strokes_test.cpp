@@ -112,15 +112,19 @@ TEST(FastStrokes, RepairsUntilTheTargetShowsEveryChord) {
     EXPECT_TRUE(InkedPoints(rig.target) == SetOf(points)) << c.what;
     EXPECT_EQ(rig.RunEnds(), 1) << c.what;
     EXPECT_EQ(rig.state.isDrawing, 0) << c.what;
-    // The first pass hands each stroke over at its release, the repairs every input.
+    // The first pass hands every kStrokesPerHandOver-th stroke over at its release, the
+    // repairs every input.
     const auto& unhanded = rig.target.notHandedOver;
-    EXPECT_EQ(std::count(unhanded.begin(), unhanded.end(), "up"), 0) << c.what;
-    EXPECT_LE(unhanded.size(), 3 * CoverWithChords(points).size()) << c.what;
+    const std::size_t chords = CoverWithChords(points).size();
+    EXPECT_LE(std::count(unhanded.begin(), unhanded.end(), "up"),
+              chords - chords / MouseDriver::kStrokesPerHandOver)
+        << c.what;
+    EXPECT_LE(unhanded.size(), 4 * chords) << c.what;
   }
 }
 
-// The first pass sends each chord as press, one move, release, with no pause between strokes,
-// each stroke handed over at its release.
+// The first pass sends each chord as press, one move, release, with no pause between strokes
+// and no hand-over between most of them.
 TEST(FastStrokes, FirstPassSendsEachChordAsAStrokeOfItsOwn) {
   FastStrokesRig rig;
   const FastStrokesReport report = rig.Run({{0, 0}, {1, 0}, {2, 0}, {9, 9}});
@@ -129,10 +133,10 @@ TEST(FastStrokes, FirstPassSendsEachChordAsAStrokeOfItsOwn) {
   const std::vector<std::string> firstPass(rig.target.input.begin(), rig.target.input.begin() + 7);
   EXPECT_EQ(firstPass, (std::vector<std::string>{"move 20 30", "down", "move 22 30", "wait 0", "up",
                                                  "move 29 39", "down"}));
-  // Handed over at the release only: the move, the press and the move before the pause not.
+  // Not handed over one by one: the strokes are handed over together when the pass ends.
   EXPECT_EQ(std::vector<std::string>(rig.target.notHandedOver.begin(),
-                                     rig.target.notHandedOver.begin() + 3),
-            (std::vector<std::string>{"move 20 30", "down", "move 22 30"}));
+                                     rig.target.notHandedOver.begin() + 4),
+            (std::vector<std::string>{"move 20 30", "down", "move 22 30", "up"}));
   EXPECT_NE(rig.target.log.find("1:(0,0)-2-(2,0)\r\n2:(9,9)-1-(9,9)\r\n"), std::string::npos)
       << rig.target.log;
   EXPECT_NE(rig.target.log.find("共画点数 3/4"), std::string::npos) << rig.target.log;
