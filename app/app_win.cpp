@@ -176,7 +176,8 @@ void App::StartDrawingRun() {
                                              [window] { return window->ControlText(kDelayBox); });
   if (switches_.pacing) {
     screen_ = std::make_unique<WindowsScreen>();
-    drawingRun_->SetScreen(screen_.get(), true);
+    // The hand-over waits for a repaint: what shows at once needs reading only now and then.
+    drawingRun_->SetScreen(screen_.get(), true, true);
   }
   mainWindow_->AttachDrawingRun(drawingRun_.get());
   runFeedback_ = std::make_unique<RunFeedback>(*mainWindow_, *desktop_, drawing_, state_.points);
@@ -225,7 +226,12 @@ void App::RestoreSettings() {
   SetControlText(window.Control(kThresholdBox), settings.threshold);
   SetControlText(window.Control(kStrengthBox), settings.strength);
   window.SetChosenDrawingSize(settings.drawingSize);
-  if (pictureInput_) pictureInput_->SetDialogFolder(WideFromUtf8(settings.lastFolder));
+  if (pictureInput_) {
+    pictureInput_->SetDialogFolder(WideFromUtf8(settings.lastFolder));
+    PreviewWindow& preview = pictureInput_->Preview();
+    preview.SetTicked(PreviewWindow::kMenuFastStrokes, settings.fastStrokes);
+    preview.SetTicked(PreviewWindow::kMenuToleranceOnePixel, settings.toleranceOnePixel);
+  }
   // Only settings that were restored are saved: a start that ends early keeps the file as is.
   window.SetClosingObserver([this] { SaveSettingsFile(CurrentSettings()); });
 }
@@ -238,6 +244,8 @@ Settings App::CurrentSettings() const {
   if (draw.orderIndex >= 0) settings.orderIndex = draw.orderIndex;
   settings.nearestOffset = draw.nearestText;
   settings.straightLines = draw.straightLines;
+  settings.fastStrokes = draw.fastStrokes;
+  settings.toleranceOnePixel = draw.tolerance == 1;
   settings.delay = window.ControlText(kDelayBox);
   settings.scan = window.IsTicked(kRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
   settings.threshold = window.ControlText(kThresholdBox);

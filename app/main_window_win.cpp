@@ -104,6 +104,12 @@ DrawSettings MainWindow::ReadDrawSettings() const {
                               : -1;  // CB_ERR (-1) when nothing is selected
   settings.nearestText = ControlText(kNearestOffsetBox);
   settings.straightLines = IsTicked(kStraightLinesBox);
+  // The main window has no room for these: they are check items of the preview's menu.
+  if (pictureInput_) {
+    const PreviewWindow& preview = pictureInput_->Preview();
+    settings.fastStrokes = preview.Ticked(PreviewWindow::kMenuFastStrokes);
+    settings.tolerance = preview.Ticked(PreviewWindow::kMenuToleranceOnePixel) ? 1 : 0;
+  }
   return settings;
 }
 

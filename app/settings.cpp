@@ -19,6 +19,15 @@ constexpr char kThreshold[] = "threshold";
 constexpr char kStrength[] = "strength";
 constexpr char kDrawingSize[] = "drawing_size";
 constexpr char kLastFolder[] = "last_folder";
+constexpr char kFastStrokes[] = "fast_strokes";
+constexpr char kToleranceOnePixel[] = "tolerance_1px";
+
+// An on/off setting: exactly "on" or "off"; anything else leaves it as it is.
+void ApplySwitch(std::string_view value, bool& setting) {
+  if (value == "on" || value == "off") setting = value == "on";
+}
+
+const char* SwitchText(bool on) { return on ? "on" : "off"; }
 
 // A number box's text: digits and "-" only, as the box lets them be typed, at most
 // `maxLength` characters. An empty box is a text the user can leave, so it is kept.
@@ -50,7 +59,7 @@ void ApplySetting(std::string_view name, std::string_view value, Settings& setti
   } else if (name == kDelay) {
     if (IsBoxText(value, kLongNumberBoxLength)) settings.delay = text;
   } else if (name == kStraightLines) {
-    if (value == "on" || value == "off") settings.straightLines = value == "on";
+    ApplySwitch(value, settings.straightLines);
   } else if (name == kScan) {
     if (value == "rows" || value == "columns") {
       settings.scan = value == "rows" ? ScanOrder::kRows : ScanOrder::kColumns;
@@ -63,6 +72,10 @@ void ApplySetting(std::string_view name, std::string_view value, Settings& setti
     ParseDrawingSizeText(text, settings.drawingSize);  // unchanged when refused
   } else if (name == kLastFolder) {
     if (IsDriveFolder(value)) settings.lastFolder = text;
+  } else if (name == kFastStrokes) {
+    ApplySwitch(value, settings.fastStrokes);
+  } else if (name == kToleranceOnePixel) {
+    ApplySwitch(value, settings.toleranceOnePixel);
   }
 }
 
@@ -72,7 +85,8 @@ bool operator==(const Settings& a, const Settings& b) {
   return a.connectOffset == b.connectOffset && a.orderIndex == b.orderIndex &&
          a.nearestOffset == b.nearestOffset && a.delay == b.delay &&
          a.straightLines == b.straightLines && a.scan == b.scan && a.threshold == b.threshold &&
-         a.strength == b.strength && a.drawingSize == b.drawingSize && a.lastFolder == b.lastFolder;
+         a.strength == b.strength && a.drawingSize == b.drawingSize && a.lastFolder == b.lastFolder &&
+         a.fastStrokes == b.fastStrokes && a.toleranceOnePixel == b.toleranceOnePixel;
 }
 
 Settings ParseSettings(std::string_view text) {
@@ -98,13 +112,15 @@ std::string SettingsText(const Settings& settings) {
       {kOrder, std::to_string(settings.orderIndex)},
       {kNearestOffset, settings.nearestOffset},
       {kDelay, settings.delay},
-      {kStraightLines, settings.straightLines ? "on" : "off"},
+      {kStraightLines, SwitchText(settings.straightLines)},
       {kScan, settings.scan == ScanOrder::kRows ? "rows" : "columns"},
       {kThreshold, settings.threshold},
       {kStrength, settings.strength},
       {kDrawingSize, DrawingSizeText(settings.drawingSize)},
       // A folder that would not be read back (or would break the line) is not written.
       {kLastFolder, IsDriveFolder(settings.lastFolder) ? settings.lastFolder : std::string()},
+      {kFastStrokes, SwitchText(settings.fastStrokes)},
+      {kToleranceOnePixel, SwitchText(settings.toleranceOnePixel)},
   };
   std::string text = "# Quenlo's settings, written when Quenlo closes.\r\n";
   for (const auto& [name, value] : lines) text += std::string(name) + "=" + value + "\r\n";

@@ -5,7 +5,7 @@
 // file); lines ending in "\r\n" are read too, and a UTF-8 byte-order mark is skipped. Each
 // value is checked as strictly as its control would: the number boxes' texts hold only
 // digits and "-" and are no longer than the box takes, the order is 0..3, the check box and
-// the scan order one of their two words, the drawing size one of DrawingSizeText's forms and
+// the scan order one of their two words (as are the preview menu's check items), the drawing size one of DrawingSizeText's forms and
 // the dialog's folder an absolute path on a drive ("C:\..."), without control characters.
 // Any value that fails its check, and any setting missing from the file, keeps its default
 // (the main window's initial state); unknown names and lines without "=" are skipped. A text
@@ -38,6 +38,8 @@ struct Settings {
   std::string strength = "0";            // 编辑框6 "消点强度", at most 3 characters
   DrawingSize drawingSize;               // the picture's own size
   std::string lastFolder;                // UTF-8; empty: the dialog starts in the program's folder
+  bool fastStrokes = false;              // preview menu "快速笔画"
+  bool toleranceOnePixel = false;        // preview menu "容差1像素"
 
   friend bool operator==(const Settings& a, const Settings& b);
   friend bool operator!=(const Settings& a, const Settings& b) { return !(a == b); }

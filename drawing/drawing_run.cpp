@@ -36,7 +36,10 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
   lastRunStopped_ = false;
   desktop_.LetInputThroughOwnWindows(true);
   pacing_.reset();
-  if (screen_ && paceOnScreen_) pacing_.emplace(*screen_, desktop_, state_.isDrawing);
+  if (screen_ && paceOnScreen_) {
+    pacing_.emplace(*screen_, desktop_, state_.isDrawing, ScreenPacing::kBoundMicroseconds, false,
+                    trustShownAtOnce_);
+  }
   driver_.SetPacing(pacing_ ? &*pacing_ : nullptr);
   lastFastStrokes_ = FastStrokesReport();
   try {

@@ -91,9 +91,12 @@ class DrawingRun {
   // True from a run's start until its planner call has returned (also while a stopped run
   // unwinds).
   bool RunInProgress() const { return runInProgress_; }
-  void SetScreen(Screen* screen, bool paceOnScreen) {
+  // `trustShownAtOnce`: the desktop's hand-over already waits until the target has painted
+  // (Windows), so a target that shows inputs at once is read only now and then.
+  void SetScreen(Screen* screen, bool paceOnScreen, bool trustShownAtOnce = false) {
     screen_ = screen;
     paceOnScreen_ = paceOnScreen;
+    trustShownAtOnce_ = trustShownAtOnce;
   }
   // The last run's fast strokes; all 0 when it was planned.
   const FastStrokesReport& LastFastStrokes() const { return lastFastStrokes_; }
@@ -114,6 +117,7 @@ class DrawingRun {
   PlannerEngine engine_;
   Screen* screen_ = nullptr;
   bool paceOnScreen_ = false;
+  bool trustShownAtOnce_ = false;
   FastStrokesReport lastFastStrokes_;
   std::optional<ScreenPacing> pacing_;  // the current or last run's
   void Stop();

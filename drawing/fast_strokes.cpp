@@ -1,6 +1,7 @@
 #include "drawing/fast_strokes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <unordered_map>
@@ -46,6 +47,9 @@ class AreaChanges {
     inkKnown_ = most > 0;
   }
 
+  // Whether any pixel outside the own windows changed since "before".
+  bool AnyChanged() const { return inkKnown_; }
+
   bool Ink(ColourValue& ink) const {
     ink = ink_;
     return inkKnown_;
@@ -81,6 +85,10 @@ class AreaChanges {
   bool inkKnown_ = false;
 };
 
+// IncompleteChords on changes already found.
+std::vector<std::size_t> IncompleteChordsIn(const std::vector<Chord>& chords, ScreenPoint origin,
+                                            const AreaChanges& changes, std::int32_t tolerance);
+
 class FastStrokesRun {
  public:
   FastStrokesRun(const FastStrokesOptions& options, MouseDriver& driver, DrawingState& state,
@@ -102,6 +110,7 @@ class FastStrokesRun {
       // As a stop: the run ends with what it drew.
     }
     driver_.SetPacing(pacingBefore_);
+    driver_.SetHandOverEachInput(true);
     driver_.OnRunEvent(1, strokes_, pointsSent_);
     report_.pacing = pacing_.Figures();
     return report_;
@@ -119,6 +128,7 @@ class FastStrokesRun {
                        screen_.Read(readBack_.area, readBack_.before);
 
     driver_.SetPacing(nullptr);
+    driver_.SetHandOverEachInput(false);
     report_.passes = 1;
     std::vector<std::int32_t> timesSent(chords.size(), 1);
     // The first chords show whether the target takes strokes this fast. One that drops many of
@@ -158,16 +168,42 @@ class FastStrokesRun {
       }
       if (paced) driver_.SetPacing(&pacing_, false);
     }
+    driver_.SetHandOverEachInput(true);
     if (!report_.readBack) return;
 
     // A press is taken at once everywhere; what a target may not have taken yet is the move.
     driver_.SetPacing(&pacing_, false);
     std::vector<std::size_t> incomplete;
+    bool trialSent = false;
+    // The chords left out of the trial: nothing of them was shown, whatever lies near them now.
+    std::vector<std::size_t> untried;
     for (;;) {
-      if (!ReadBack(chords, origin, incomplete)) return;
+      bool anyChanged = false;
+      if (!ReadBack(chords, origin, incomplete, &anyChanged)) return;
+      if (!untried.empty()) {
+        std::vector<std::size_t> merged;
+        std::set_union(incomplete.begin(), incomplete.end(), untried.begin(), untried.end(),
+                       std::back_inserter(merged));
+        incomplete.swap(merged);
+        untried.clear();
+      }
       report_.incomplete = static_cast<std::int32_t>(incomplete.size());
       if (incomplete.empty() || report_.passes >= maxPasses_) return;
+      // Not even the trial showed anything: the target draws elsewhere or not at all, and
+      // sending every chord again, paced, would only cost minutes.
+      if (!anyChanged && trialSent) return;
       ++report_.passes;
+      if (!anyChanged) {
+        // A smoothing widget shows nothing of strokes of two points, a blank target nothing at
+        // all: a few chords pixel by pixel tell the one from the other. Sending whole has shown
+        // nothing: every chord goes pixel by pixel from now on.
+        for (std::size_t c : incomplete) timesSent[c] = std::max(timesSent[c], 2);
+        if (incomplete.size() > kTrialChords) {
+          untried.assign(incomplete.begin() + kTrialChords, incomplete.end());
+          incomplete.resize(kTrialChords);
+        }
+        trialSent = true;
+      }
       const std::int64_t pause = PauseBeforeStroke(report_.passes);
       std::int64_t lookedAt = screen_.NowMicroseconds();
       for (std::size_t k = 0; k < incomplete.size(); ++k) {
@@ -226,17 +262,19 @@ class FastStrokesRun {
   // the chords still incomplete. False when the run was stopped or the area could not be read
   // (then no read-back).
   bool ReadBack(const std::vector<Chord>& chords, ScreenPoint origin,
-                std::vector<std::size_t>& incomplete) {
+                std::vector<std::size_t>& incomplete, bool* anyChanged = nullptr) {
     const std::int64_t start = screen_.NowMicroseconds();
     readBack_.ownWindows = screen_.OwnWindowAreas();
     std::vector<ColourValue> previous;
     int sameReads = 0;
     for (;;) {
       if (!Going() || !ReadArea(readBack_.after)) return false;
-      incomplete = IncompleteChords(chords, origin, readBack_, tolerance_);
+      const AreaChanges changes(readBack_);
+      incomplete = IncompleteChordsIn(chords, origin, changes, tolerance_);
+      if (anyChanged) *anyChanged = changes.AnyChanged();
       // The paced moves then know a pixel already inked when they see one.
       ColourValue ink = 0;
-      if (InkOf(readBack_, ink)) pacing_.KnowInk(ink);
+      if (changes.Ink(ink)) pacing_.KnowInk(ink);
       if (incomplete.empty()) return true;
       sameReads = readBack_.after == previous ? sameReads + 1 : 0;
       if (sameReads >= kSettleFrames || screen_.NowMicroseconds() - start >= kSettleBound) {
@@ -307,7 +345,13 @@ std::vector<std::size_t> IncompleteChords(const std::vector<Chord>& chords, Scre
       area.Empty() ? 0
                    : static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height);
   if (size == 0 || readBack.before.size() != size || readBack.after.size() != size) return {};
-  const AreaChanges changes(readBack);
+  return IncompleteChordsIn(chords, origin, AreaChanges(readBack), tolerance);
+}
+
+namespace {
+
+std::vector<std::size_t> IncompleteChordsIn(const std::vector<Chord>& chords, ScreenPoint origin,
+                                            const AreaChanges& changes, std::int32_t tolerance) {
   tolerance = std::clamp(tolerance, 0, 1);
   std::vector<std::size_t> incomplete;
   for (std::size_t c = 0; c < chords.size(); ++c) {
@@ -321,14 +365,7 @@ std::vector<std::size_t> IncompleteChords(const std::vector<Chord>& chords, Scre
   return incomplete;
 }
 
-bool InkOf(const AreaReadBack& readBack, ColourValue& ink) {
-  if (readBack.before.size() != readBack.after.size() ||
-      readBack.before.size() !=
-          static_cast<std::size_t>(readBack.area.width) * std::max(readBack.area.height, 0)) {
-    return false;
-  }
-  return AreaChanges(readBack).Ink(ink);
-}
+}  // namespace
 
 std::int64_t PauseBeforeStroke(std::int32_t pass) {
   if (pass <= 1) return 0;

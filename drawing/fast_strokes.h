@@ -15,8 +15,9 @@
 // its points are not counted.
 //   1. Before the first chord the drawing area (the points' bounding box at the origin, grown by
 //      tolerance + 1 pixels) is read as "before".
-//   2. The first pass sends every chord as a stroke, without pacing on the screen. After the
-//      first kSampleChords the area is read back (as in 3): when at least one chord in
+//   2. The first pass sends every chord as a stroke, without pacing on the screen, each stroke
+//      handed over at its release only (MouseDriver::SetHandOverEachInput). After the first
+//      kSampleChords the area is read back (as in 3): when at least one chord in
 //      kDroppedShareToPace of them is incomplete, the rest of the pass paces each chord's move
 //      on the screen (the target reads moves late, and sending again costs more). The same
 //      look goes to every batch of kCheckEvery chords a batch after it was sent; a target with
@@ -28,7 +29,11 @@
 //      after a pause of PauseBeforeStroke(pass) (less those shown meanwhile, looked at every
 //      kRelookInterval), until none is left or maxPasses passes have run. A chord whose second
 //      sending did not complete it is sent the other way from then on (SendingFor,
-//      PixelByPixelPath).
+//      PixelByPixelPath). When a read-back shows no pixel of the area changed at all (own
+//      windows left out), the next pass is a trial: only the first kTrialChords incomplete
+//      chords, pixel by pixel (a smoothing widget shows nothing of strokes of two points).
+//      When the trial shows nothing either, the run ends there, every chord that could be seen
+//      incomplete, instead of sending them all again paced, pass after pass.
 // When the area cannot be read (not wholly on the screen, more than kMaxAreaPixels, or the read
 // fails), the first pass is all that is done: readBack false. A stop (state.isDrawing cleared
 // during a Desktop::Wait, in the driver's pause, a pacing wait or one of ours) ends the run at
@@ -89,6 +94,8 @@ constexpr int kSettleFrames = 12;
 // How often a repair pass looks at the chords it has still to send: a target that was behind
 // may have shown some of them by then.
 constexpr std::int64_t kRelookInterval = 100'000;
+// The chords sent in the trial pass after a pass that changed no pixel at all.
+constexpr std::size_t kTrialChords = 4;
 // The largest drawing area that is read back (a 4K screen).
 constexpr std::int64_t kMaxAreaPixels = 3840 * 2160;
 
@@ -114,10 +121,6 @@ struct AreaReadBack {
 // out. When `before` or `after` does not hold the area's pixels nothing can be told: no chord.
 std::vector<std::size_t> IncompleteChords(const std::vector<Chord>& chords, ScreenPoint origin,
                                           const AreaReadBack& readBack, std::int32_t tolerance);
-
-// The colour most pixels that changed in the area took: the target's ink. False when no pixel
-// changed.
-bool InkOf(const AreaReadBack& readBack, ColourValue& ink);
 
 // The pause before each stroke of pass `pass` (the first is 1), in microseconds: none in the
 // first, then 1 ms, growing fourfold at each pass up to kLongestPause. A target that drops

@@ -74,7 +74,7 @@ void MouseDriver::MoveTo(std::int32_t x, std::int32_t y, bool inks) {
   const ScreenPoint at = OnScreen(x, y);
   if (inks && pacing_) pacing_->BeforeInk(at);
   desktop_.SetCursor(at.x, at.y);
-  desktop_.HandOver();
+  if (handOverEachInput_ || pacing_) desktop_.HandOver();
   if (inks && pacing_) pacing_->AfterInk();
 }
 
@@ -83,14 +83,26 @@ void MouseDriver::Press(ScreenPoint at) {
   if (paced) pacing_->BeforeInk(at);
   desktop_.LeftButtonDown();
   buttonDown_ = true;
-  desktop_.HandOver();
+  if (handOverEachInput_ || pacing_) desktop_.HandOver();
   if (paced) pacing_->AfterInk();
 }
 
 void MouseDriver::Release() {
   desktop_.LeftButtonUp();
   buttonDown_ = false;
-  desktop_.HandOver();
+  if (handOverEachInput_ || pacing_ || ++strokesNotHandedOver_ >= kStrokesPerHandOver) {
+    desktop_.HandOver();
+    strokesNotHandedOver_ = 0;
+  }
+}
+
+void MouseDriver::SetHandOverEachInput(bool each) {
+  handOverEachInput_ = each;
+  // The strokes sent since the last hand-over are read before anything else is sent.
+  if (each && strokesNotHandedOver_ > 0) {
+    desktop_.HandOver();
+    strokesNotHandedOver_ = 0;
+  }
 }
 
 void MouseDriver::ReleaseButton() {

@@ -20,6 +20,11 @@
 // a pause longer than kLogInterval and at the run's end: the final text is the same as if each
 // piece had been written at once. ShowInLog() puts a piece behind those collected and shows
 // them all now.
+// SetHandOverEachInput(false) hands over only every kStrokesPerHandOver-th release (and every
+// input while paced on the screen): for strokes that are each a press, a move and a release,
+// which a target takes apart by their buttons however its moves are merged (fast_strokes.h);
+// the hand-overs left keep the target from falling far behind. SetHandOverEachInput(true) hands
+// over the strokes sent since the last hand-over at once.
 // SetPacing() adds pacing on the screen (screen_pacing.h): every press and every move with the
 // button down then also waits until the target shows its ink, after the hand-over and before
 // the pause. nullptr (the default) hands over only. The driver does not own the pacing.
@@ -76,6 +81,8 @@ class MouseDriver : public DrawCallbacks {
     pacePresses_ = pacePresses;
   }
   ScreenPacing* Pacing() const { return pacing_; }
+  void SetHandOverEachInput(bool each);
+  static constexpr int kStrokesPerHandOver = 8;
   // The points the last run reported drawn at its end.
   std::int32_t PointsDrawn() const { return pointsDrawn_; }
 
@@ -102,6 +109,8 @@ class MouseDriver : public DrawCallbacks {
   bool logging_ = true;
   ScreenPacing* pacing_ = nullptr;
   bool pacePresses_ = true;
+  bool handOverEachInput_ = true;
+  int strokesNotHandedOver_ = 0;
   std::int32_t pointsDrawn_ = 0;
   std::string unshownLog_;               // pieces collected since the log was last written
   bool replaceOnShow_ = false;           // the next write replaces the log (a run's first)

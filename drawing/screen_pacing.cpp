@@ -12,15 +12,19 @@ constexpr std::size_t kRecentConfirmed = 16;
 }  // namespace
 
 ScreenPacing::ScreenPacing(Screen& screen, Desktop& desktop, const std::int32_t& keepGoing,
-                           std::int64_t bound, bool boundByPace)
+                           std::int64_t bound, bool boundByPace, bool trustShownAtOnce)
     : screen_(screen),
       desktop_(desktop),
       keepGoing_(keepGoing),
       bound_(bound),
-      boundByPace_(boundByPace) {}
+      boundByPace_(boundByPace),
+      trustShownAtOnce_(trustShownAtOnce) {}
 
 void ScreenPacing::BeforeInk(ScreenPoint at) {
   at_ = at;
+  trustedNow_ = trustShownAtOnce_ && shownAtOnceInARow_ >= kShownAtOnceToTrust &&
+                ++sinceCheck_ % kCheckEvery != 0;
+  if (trustedNow_) return;
   readable_ = screen_.ReadPixel(at, before_);
 }
 
@@ -42,6 +46,10 @@ void ScreenPacing::PauseUntil(std::int64_t deadline) {
 }
 
 void ScreenPacing::AfterInk() {
+  if (trustedNow_) {
+    ++figures_.trusted;
+    return;
+  }
   const std::int64_t start = screen_.NowMicroseconds();
   // Nothing new to see: the pixel cannot be read, or it already has the ink the target puts
   // down. The target's learned pace keeps this input apart from the next one instead.
@@ -58,10 +66,11 @@ void ScreenPacing::AfterInk() {
     bound = std::min(bound, std::max(kShortestBound, kPaceMultiple * LearnedPace()));
   }
   const std::int64_t deadline = start + bound;
-  for (;;) {
+  for (bool firstRead = true;; firstRead = false) {
     ColourValue now = before_;
     if (screen_.ReadPixel(at_, now) && now != before_) {
       const std::int64_t waited = screen_.NowMicroseconds() - start;
+      shownAtOnceInARow_ = firstRead ? shownAtOnceInARow_ + 1 : 0;
       ++figures_.confirmed;
       figures_.waitedMicroseconds += waited;
       timeoutsInARow_ = 0;
@@ -76,6 +85,7 @@ void ScreenPacing::AfterInk() {
     desktop_.Wait(std::min(left, kPollMicroseconds));
   }
   figures_.waitedMicroseconds += screen_.NowMicroseconds() - start;
+  shownAtOnceInARow_ = 0;
   if (keepGoing_ != 0) {
     ++figures_.timeouts;
     ++timeoutsInARow_;

@@ -16,6 +16,13 @@
 // costs at most kFallbackWait per input once kTimeoutsBeforeFallback waits in a row have run
 // out; the first confirmed wait after that brings the full bound back.
 //
+// With `trustShownAtOnce` (Windows, whose hand-over waits until the target has painted): a
+// target that paints from its messages shows every input by the time the hand-over returns, so
+// once kShownAtOnceToTrust inputs in a row were seen at the first read, only every
+// kCheckEvery-th input is read and waited for (AfterInk returns at once for the others), and a
+// check that is not seen at its first read ends the trust. A frame-bound target shows an input
+// at once only when a frame happens to fall within the hand-over, never many times in a row.
+//
 // The pacing never stops a run: a stop (DrawingState::isDrawing cleared during a Desktop::Wait)
 // makes AfterInk return at its next poll.
 #pragma once
@@ -29,10 +36,11 @@
 namespace quenlo {
 
 struct PacingFigures {
-  std::int64_t waits = 0;       // AfterInk calls that waited for a pixel
-  std::int64_t confirmed = 0;   // ... and saw it change
-  std::int64_t timeouts = 0;    // ... and reached the bound instead
-  std::int64_t nothingNew = 0;  // inputs with nothing new to see (a learned-pace wait)
+  std::int64_t waits = 0;          // AfterInk calls that waited for a pixel
+  std::int64_t confirmed = 0;      // ... and saw it change
+  std::int64_t timeouts = 0;       // ... and reached the bound instead
+  std::int64_t nothingNew = 0;     // inputs with nothing new to see (a learned-pace wait)
+  std::int64_t trusted = 0;        // inputs not read: the target shows inputs at once
   std::int64_t waitedMicroseconds = 0;
 };
 
@@ -50,6 +58,8 @@ class ScreenPacing {
   static constexpr std::int64_t kFrameMicroseconds = 17'000;
   // Time between two reads of the pixel.
   static constexpr std::int64_t kPollMicroseconds = 150;
+  static constexpr int kShownAtOnceToTrust = 16;
+  static constexpr int kCheckEvery = 16;
 
   // `keepGoing` is read at every poll; pacing ends a wait as soon as it is false. `bound` is the
   // longest wait for one input (kBoundMicroseconds when a move that ran out may spoil the
@@ -58,7 +68,8 @@ class ScreenPacing {
   // kShortestBound, at most `bound`): for a target whose stalls cost a repair, not a spoilt
   // drawing.
   ScreenPacing(Screen& screen, Desktop& desktop, const std::int32_t& keepGoing,
-               std::int64_t bound = kBoundMicroseconds, bool boundByPace = false);
+               std::int64_t bound = kBoundMicroseconds, bool boundByPace = false,
+               bool trustShownAtOnce = false);
   static constexpr std::int64_t kPaceMultiple = 4;
   static constexpr std::int64_t kShortestBound = 5'000;
 
@@ -80,6 +91,7 @@ class ScreenPacing {
   const std::int32_t& keepGoing_;
   const std::int64_t bound_;
   const bool boundByPace_;
+  const bool trustShownAtOnce_;
   PacingFigures figures_;
   ScreenPoint at_;
   ColourValue before_ = 0;
@@ -87,6 +99,9 @@ class ScreenPacing {
   ColourValue ink_ = 0;  // the colour the target's ink last turned a pixel into
   bool inkKnown_ = false;
   int timeoutsInARow_ = 0;
+  int shownAtOnceInARow_ = 0;
+  int sinceCheck_ = 0;
+  bool trustedNow_ = false;  // this input is not read
   std::deque<std::int64_t> recentConfirmed_;  // microseconds, the latest last
 };
 

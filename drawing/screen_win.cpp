@@ -1,7 +1,5 @@
 #include "drawing/screen_win.h"
 
-#include "base/win/handles.h"
-
 namespace quenlo {
 namespace {
 
@@ -31,7 +29,7 @@ WindowsScreen::WindowsScreen() { QueryPerformanceFrequency(&frequency_); }
 
 bool WindowsScreen::Read(const ScreenRect& area, std::vector<ColourValue>& pixels) {
   if (!Inside(area, VirtualScreen())) return false;
-  const WindowDc screen;
+  const WindowDc& screen = screen_;
   if (!screen.Get()) return false;
   MemoryDc memory(screen.Get());
   BITMAPINFO info = {};
@@ -63,9 +61,8 @@ bool WindowsScreen::Read(const ScreenRect& area, std::vector<ColourValue>& pixel
 }
 
 bool WindowsScreen::ReadPixel(ScreenPoint at, ColourValue& colour) {
-  const WindowDc screen;
-  if (!screen.Get()) return false;
-  const COLORREF pixel = GetPixel(screen.Get(), at.x, at.y);
+  if (!screen_.Get()) return false;
+  const COLORREF pixel = GetPixel(screen_.Get(), at.x, at.y);
   if (pixel == CLR_INVALID) return false;
   colour = pixel & 0xFFFFFF;  // a COLORREF is a ColourValue
   return true;

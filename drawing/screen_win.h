@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/win/handles.h"
 #include "drawing/screen.h"
 
 namespace quenlo {
@@ -24,6 +25,9 @@ class WindowsScreen : public Screen {
 
  private:
   LARGE_INTEGER frequency_{};
+  // The screen's device context, taken once: a pixel is read after nearly every input of a
+  // paced run, and taking the context for each read costs as much as the read.
+  WindowDc screen_;
 };
 
 }  // namespace quenlo

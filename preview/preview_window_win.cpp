@@ -28,8 +28,10 @@ constexpr MenuEntry kMenuEntries[] = {
     {PreviewWindow::kMenuZoomOut, L"缩小(或下滚鼠标)"},
     {0, nullptr},
     {PreviewWindow::kMenuClose, L"关闭"},
-    // Below the view's own items: the size the picture is drawn at.
+    // Below the view's own items: how the picture is drawn.
     {0, nullptr},
+    {PreviewWindow::kMenuFastStrokes, L"快速笔画"},
+    {PreviewWindow::kMenuToleranceOnePixel, L"容差1像素"},
     {PreviewWindow::kMenuDrawingSize, L"绘画尺寸…"},
 };
 
@@ -267,6 +269,15 @@ void PreviewWindow::SetViewMode(PreviewViewMode mode) {
   if (window_) InvalidateRect(window_, nullptr, FALSE);
 }
 
+bool PreviewWindow::Ticked(MenuItem item) const {
+  const UINT state = GetMenuState(menu_.Get(), item, MF_BYCOMMAND);
+  return state != static_cast<UINT>(-1) && (state & MF_CHECKED) != 0;
+}
+
+void PreviewWindow::SetTicked(MenuItem item, bool ticked) {
+  CheckMenuItem(menu_.Get(), item, MF_BYCOMMAND | (ticked ? MF_CHECKED : MF_UNCHECKED));
+}
+
 void PreviewWindow::SetOuterWidth(int width) {
   if (!window_) return;
   RECT outer;
@@ -308,6 +319,10 @@ void PreviewWindow::OnCommand(UINT command) {
       break;
     case kMenuDrawingSize:
       if (observer_) observer_->OnPreviewDrawingSizeRequested();
+      break;
+    case kMenuFastStrokes:
+    case kMenuToleranceOnePixel:
+      SetTicked(static_cast<MenuItem>(command), !Ticked(static_cast<MenuItem>(command)));
       break;
     default:
       break;

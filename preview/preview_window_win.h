@@ -45,7 +45,7 @@ class PreviewWindowObserver {
 
 class PreviewWindow {
  public:
-  // Command identifiers of the popup menu's items, in menu order.
+  // Command identifiers of the popup menu's items.
   enum MenuItem : UINT {
     kMenuTopLeft = 101,  // "图片居左上"
     kMenuCentred,        // "图片居中"
@@ -54,7 +54,11 @@ class PreviewWindow {
     kMenuZoomIn,         // "放大(或上滚鼠标)"
     kMenuZoomOut,        // "缩小(或下滚鼠标)"
     kMenuClose,          // "关闭"
-    kMenuDrawingSize,    // "绘画尺寸…", after a separator below "关闭"
+    kMenuDrawingSize,    // "绘画尺寸…", the last item
+    // Check items between a separator below "关闭" and "绘画尺寸…": a click flips the tick.
+    // The drawing run reads them at its start (DrawSettings::fastStrokes, tolerance).
+    kMenuFastStrokes,        // "快速笔画"
+    kMenuToleranceOnePixel,  // "容差1像素"
   };
   static constexpr int kCreationWidth = 380;
   static constexpr int kCreationHeight = 250;
@@ -94,6 +98,9 @@ class PreviewWindow {
   void SetViewMode(PreviewViewMode mode);
   PreviewViewMode ViewMode() const { return viewMode_; }
   HMENU Menu() const { return menu_.Get(); }
+  // The tick of a check item (kMenuFastStrokes, kMenuToleranceOnePixel); false without a menu.
+  bool Ticked(MenuItem item) const;
+  void SetTicked(MenuItem item, bool ticked);
   const PictureBytes& Picture() const { return picture_; }
 
   // The window's messages, from WindowProcedure.

@@ -8,12 +8,6 @@
 # picture crosses the main window, which stands over part of the canvas.
 source "$(dirname "$0")/e2e_common.sh"
 
-closing_quenlo() {
-  probe close "$MAIN" 5 >/dev/null
-  wait_exit "$QUENLO_PID" 30
-  [ "$EXIT_CODE" = 0 ] || fail "Quenlo.exe ended with $EXIT_CODE"
-}
-
 # straight_lines 0|1: the straight-line box unticked or ticked (settings are remembered from
 # the last session, so it may be either).
 straight_lines() {

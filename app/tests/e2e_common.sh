@@ -54,6 +54,41 @@ wait_for() {
 # open_size_dialog: the drawing-size dialog from the preview's menu (tools/probe/drive.sh).
 open_size_dialog() { open_size_dialog_by_menu || fail "the preview's menu opened no size dialog"; }
 
+# tick_in_preview_menu ITEM: shows the preview and clicks ITEM ("快速笔画" or "容差1像素") in its
+# right-button menu with the keyboard, as a user does: the menu opens at the pointer, and Up
+# from no selection is its last item, "绘画尺寸…", with these two above it. A click flips the
+# item's tick; the runs that follow show which it has.
+tick_in_preview_menu() {
+  local ups
+  case $1 in
+    快速笔画) ups="Up Up Up" ;;
+    容差1像素) ups="Up Up" ;;
+    *) fail "no menu item '$1'" ;;
+  esac
+  if [ "$(probe checked "$MAIN" $PREVIEW_BOX)" != 1 ]; then
+    probe click "$MAIN" $PREVIEW_BOX || fail "no preview box"
+  fi
+  wait_for 10 preview_geometry >/dev/null || fail "the preview did not show"
+  eval "$(preview_geometry)"
+  local try
+  for try in 1 2 3; do
+    xdotool mousemove $((X + 20)) $((Y + 20)) click 3
+    probe menu shown 5 || continue
+    # shellcheck disable=SC2086
+    xdotool key $ups Return
+    probe menu gone 5 || fail "the preview's menu stayed open after '$1'"
+    return 0
+  done
+  fail "the preview's menu did not open"
+}
+
+# closing_quenlo: closes the main window; Quenlo.exe must end with exit code 0.
+closing_quenlo() {
+  probe close "$MAIN" 5 >/dev/null
+  wait_exit "$QUENLO_PID" 30
+  [ "$EXIT_CODE" = 0 ] || fail "Quenlo.exe ended with $EXIT_CODE"
+}
+
 # start_quenlo [ARGS...]: starts Quenlo.exe (with ARGS on its command line, such as a
 # picture's path) with the main window's initial settings (with KEEP_SETTINGS=1: with those it
 # remembered), checks the notice box and dismisses it with Enter; sets QUENLO_PID.
@@ -202,4 +237,19 @@ draw_once() {
   [ "$(presses)" -gt 0 ] || fail "$1: nothing was pressed"
   "$PYTHON" "$TESTS_DIR/compare_drawing.py" "$SKETCH_BMP" "$WORK/points.txt" \
     $((start_x - area_x)) $((start_y - area_y)) || fail "$1: the drawing differs from the picture"
+}
+
+# The fast strokes' line at a run's end: "快速笔画 P遍 重画M条 未完成K条".
+fast_strokes_line() { probe text "$MAIN" $LOG_BOX 2 | grep -E '^快速笔画 [0-9]+遍 重画[0-9]+条 未完成[0-9]+条$'; }
+
+# expect_fast_strokes LABEL yes|no: the last run drew with fast strokes, nothing left
+# incomplete (yes), or with the planner (no).
+expect_fast_strokes() {
+  if [ "$2" = no ]; then
+    fast_strokes_line >/dev/null && fail "$1: drawn with fast strokes: '$(fast_strokes_line)'"
+    return 0
+  fi
+  wait_for 10 fast_strokes_line >/dev/null || fail "$1: no fast strokes line in the log"
+  note "$1: '$(fast_strokes_line)'"
+  fast_strokes_line | grep -q ' 未完成0条$' || fail "$1: chords left incomplete"
 }

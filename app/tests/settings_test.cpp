@@ -17,6 +17,8 @@ Settings Changed() {
   settings.strength = "2";
   settings.drawingSize = FitSize(640, 480);
   settings.lastFolder = "C:\\图片\\线稿";
+  settings.fastStrokes = true;
+  settings.toleranceOnePixel = true;
   return settings;
 }
 
@@ -52,6 +54,7 @@ TEST(Settings, ADamagedOrHostileFileGivesTheDefaults) {
       "nearest_offset=" + std::string(33, '9') + "\r\ndelay=1 000\r\n",
       "order=4\r\norder=-1\r\norder=02\r\n",
       "straight_lines=yes\r\nscan=diagonal\r\n",
+      "fast_strokes=1\r\nfast_strokes=ON\r\ntolerance_1px=on \r\ntolerance_1px=true\r\n",
       "drawing_size=fit 0x0\r\ndrawing_size=scale 99999\r\ndrawing_size=\r\n",
       "last_folder=..\\..\\Windows\r\n",
       "last_folder=\\\\server\\share\r\n",

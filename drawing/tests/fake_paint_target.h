@@ -3,7 +3,7 @@
 // line from the last position at each move while the button is down. The clock (microseconds)
 // advances with every pause and read. It can be told to:
 //   - ignore every third press (a target that drops strokes under a fast stream);
-//   - show nothing at all;
+//   - show nothing at all, or nothing in a blind area (a layer of the target's over its canvas);
 //   - lag: draw a stroke's segment only when the next move comes, so that a stroke of two points
 //     (press, move, release) draws nothing (a smoothing widget);
 //   - have an own window: a rectangle that takes no ink and whose pixels change with every log
@@ -91,7 +91,7 @@ class FakePaintTarget : public FakeDesktop, public Screen {
     return pixels[static_cast<std::size_t>(y) * width + x];
   }
   void Ink(ScreenPoint p) {
-    if (showsNothing || ownWindow.Contains(p) || p.x < 0 || p.y < 0 || p.x >= width ||
+    if (showsNothing || ownWindow.Contains(p) || blindArea.Contains(p) || p.x < 0 || p.y < 0 || p.x >= width ||
         p.y >= height) {
       return;
     }
@@ -108,6 +108,7 @@ class FakePaintTarget : public FakeDesktop, public Screen {
   bool lags = false;
   bool unreadable = false;
   ScreenRect ownWindow;
+  ScreenRect blindArea;
 
  private:
   void Line(ScreenPoint from, ScreenPoint to) {

@@ -131,11 +131,19 @@ TEST(FastStrokes, RepairsUntilTheTargetShowsEveryChord) {
     EXPECT_TRUE(Near(inked, wanted, c.tolerance) && Near(wanted, inked, c.tolerance)) << c.what;
     EXPECT_EQ(rig.RunEnds(), 1) << c.what;
     EXPECT_EQ(rig.state.isDrawing, 0) << c.what;
-    EXPECT_EQ(rig.target.notHandedOver, std::vector<std::string>{}) << c.what;
+    // The first pass hands every kStrokesPerHandOver-th stroke over at its release, the
+    // repairs every input.
+    const auto& unhanded = rig.target.notHandedOver;
+    const std::size_t chords = CoverWithChords(points).size();
+    EXPECT_LE(std::count(unhanded.begin(), unhanded.end(), "up"),
+              chords - chords / MouseDriver::kStrokesPerHandOver)
+        << c.what;
+    EXPECT_LE(unhanded.size(), 4 * chords) << c.what;
   }
 }
 
-// The first pass sends each chord as press, one move, release, with no pause between strokes.
+// The first pass sends each chord as press, one move, release, with no pause between strokes
+// and no hand-over between most of them.
 TEST(FastStrokes, FirstPassSendsEachChordAsAStrokeOfItsOwn) {
   FastStrokesRig rig;
   const FastStrokesReport report = rig.Run({{0, 0}, {1, 0}, {2, 0}, {9, 9}});
@@ -144,21 +152,47 @@ TEST(FastStrokes, FirstPassSendsEachChordAsAStrokeOfItsOwn) {
   const std::vector<std::string> firstPass(rig.target.input.begin(), rig.target.input.begin() + 7);
   EXPECT_EQ(firstPass, (std::vector<std::string>{"move 20 30", "down", "move 22 30", "wait 0", "up",
                                                  "move 29 39", "down"}));
+  // Not handed over one by one: the strokes are handed over together when the pass ends.
+  EXPECT_EQ(std::vector<std::string>(rig.target.notHandedOver.begin(),
+                                     rig.target.notHandedOver.begin() + 4),
+            (std::vector<std::string>{"move 20 30", "down", "move 22 30", "up"}));
   EXPECT_NE(rig.target.log.find("1:(0,0)-2-(2,0)\r\n2:(9,9)-1-(9,9)\r\n"), std::string::npos)
       << rig.target.log;
   EXPECT_NE(rig.target.log.find("共画点数 3/4"), std::string::npos) << rig.target.log;
 }
 
-TEST(FastStrokes, ATargetThatShowsNothingEndsAfterTheLastPass) {
-  FastStrokesRig rig;
-  rig.target.showsNothing = true;
+// A target that shows part of the drawing gets every pass. One that shows nothing at all gets
+// a trial of a few chords pixel by pixel after the first pass, and when that shows nothing
+// either the run ends: seconds, not minutes of paced passes.
+TEST(FastStrokes, RepairsEndWhereTheyCannotHelp) {
+  struct Case {
+    const char* what;
+    std::function<void(FakePaintTarget&)> setUp;
+    std::int32_t passes;
+  };
+  const Case cases[] = {
+      {"blind on one part: every pass",
+       [](FakePaintTarget& t) { t.blindArea = {kOrigin.x + 60, kOrigin.y, 40, 100}; }, 5},
+      {"shows nothing: the first pass and a trial",
+       [](FakePaintTarget& t) { t.showsNothing = true; }, 2},
+  };
   const PointList points = LineDrawing();
-  const FastStrokesReport report = rig.Run(points, {0, 5});
-  EXPECT_TRUE(report.readBack);
-  EXPECT_EQ(report.passes, 5);
-  EXPECT_EQ(report.incomplete, report.chords);
-  EXPECT_EQ(report.chordsSentAgain, 4 * report.chords);
-  EXPECT_EQ(rig.RunEnds(), 1);
+  for (const Case& c : cases) {
+    FastStrokesRig rig;
+    c.setUp(rig.target);
+    const FastStrokesReport report = rig.Run(points, {0, 5});
+    EXPECT_TRUE(report.readBack) << c.what;
+    EXPECT_EQ(report.passes, c.passes) << c.what;
+    EXPECT_GT(report.incomplete, 0) << c.what;
+    EXPECT_EQ(rig.RunEnds(), 1) << c.what;
+    if (c.passes == 2) {
+      EXPECT_EQ(report.incomplete, report.chords) << c.what;
+      EXPECT_EQ(report.chordsSentAgain, static_cast<std::int32_t>(kTrialChords)) << c.what;
+      EXPECT_LT(rig.target.clock - 1'000'000, 5'000'000) << c.what;
+    } else {
+      EXPECT_EQ(report.chordsSentAgain, (c.passes - 1) * report.incomplete) << c.what;
+    }
+  }
 }
 
 // What cannot be read is not repaired: the first pass only.

@@ -32,6 +32,7 @@ class FakeScreenTarget : public FakeDesktop, public Screen {
   bool Read(const ScreenRect& area, std::vector<ColourValue>& pixels) override {
     if (area.width != 1 || area.height != 1 || unreadable) return false;
     clock += kReadCost;
+    ++reads;
     pixels.assign(1, ColourAt({area.x, area.y}));
     return true;
   }
@@ -56,6 +57,7 @@ class FakeScreenTarget : public FakeDesktop, public Screen {
   std::int64_t stopAt = -1;
   std::int32_t keepGoing = 1;
   bool unreadable = false;
+  int reads = 0;
   std::map<std::pair<std::int32_t, std::int32_t>, std::int64_t> inkAt;
 };
 
@@ -125,6 +127,28 @@ TEST(ScreenPacingTest, WhereNothingNewCanBeSeenItWaitsTheLearnedPace) {
   EXPECT_LT(waited, 13'500 + 2 * ScreenPacing::kPollMicroseconds);
   EXPECT_EQ(pacing.Figures().nothingNew, 2);
   EXPECT_EQ(pacing.Figures().timeouts, 0);
+}
+
+// A target that shows every input at once is read only now and then; when it becomes
+// frame-bound, the next check sees it and every input is waited for again. A frame-bound
+// target that shows some inputs at once, by chance, is never trusted.
+TEST(ScreenPacingTest, ATargetThatShowsInputsAtOnceIsCheckedNowAndThen) {
+  FakeScreenTarget target;
+  ScreenPacing pacing(target, target, target.keepGoing, ScreenPacing::kBoundMicroseconds, false,
+                      true);
+  std::int32_t x = 0;
+  for (int i = 0; i < 160; ++i) target.Ink(pacing, {x++, 0}, 0);
+  EXPECT_EQ(pacing.Figures().trusted, 160 - 16 - 144 / ScreenPacing::kCheckEvery);
+  EXPECT_LT(target.reads, 2 * 16 + 2 * 160 / ScreenPacing::kCheckEvery);
+  // Frame-bound from now on: at most kCheckEvery - 1 inputs go unread before a check waits.
+  int unwaited = 0;
+  while (target.Ink(pacing, {x++, 0}, 16'000) < 16'000) ++unwaited;
+  EXPECT_LT(unwaited, ScreenPacing::kCheckEvery);
+  for (int i = 0; i < 40; ++i) {
+    // Every third input is shown at once, the others a frame later.
+    EXPECT_GE(target.Ink(pacing, {x++, 0}, i % 3 == 0 ? 0 : 16'000), i % 3 == 0 ? 0 : 16'000)
+        << i;
+  }
 }
 
 TEST(ScreenPacingTest, AStopEndsTheWaitAtTheNextPoll) {

@@ -102,9 +102,10 @@ TEST_F(PreviewWindowTest, StartsHiddenCentredFramedWithoutTitleBar) {
 TEST_F(PreviewWindowTest, MenuItemsInOrder) {
   const wchar_t* expected[] = {
       L"图片居左上",       L"图片居中", L"缩放图片", nullptr, L"恢复原大小", L"放大(或上滚鼠标)",
-      L"缩小(或下滚鼠标)", nullptr,     L"关闭",     nullptr, L"绘画尺寸…"};
-  ASSERT_EQ(GetMenuItemCount(preview_.Menu()), 11);
-  for (int i = 0; i < 11; ++i) {
+      L"缩小(或下滚鼠标)", nullptr,     L"关闭",     nullptr, L"快速笔画",
+      L"容差1像素",        L"绘画尺寸…"};
+  ASSERT_EQ(GetMenuItemCount(preview_.Menu()), 13);
+  for (int i = 0; i < 13; ++i) {
     wchar_t text[64] = {};
     GetMenuStringW(preview_.Menu(), i, text, 64, MF_BYPOSITION);
     const UINT state = GetMenuState(preview_.Menu(), i, MF_BYPOSITION);
@@ -119,6 +120,23 @@ TEST_F(PreviewWindowTest, MenuItemsInOrder) {
 TEST_F(PreviewWindowTest, DrawingSizeItemAsksTheObserver) {
   Command(PreviewWindow::kMenuDrawingSize);
   EXPECT_EQ(observer_.sizeRequests, 1);
+  EXPECT_TRUE(observer_.toggles.empty());
+}
+
+// The drawing choices start unticked, each click flips its own item only, and the window's
+// view stays as it was.
+TEST_F(PreviewWindowTest, DrawingChoicesFlipOnEachClick) {
+  EXPECT_FALSE(preview_.Ticked(PreviewWindow::kMenuFastStrokes));
+  EXPECT_FALSE(preview_.Ticked(PreviewWindow::kMenuToleranceOnePixel));
+  Command(PreviewWindow::kMenuFastStrokes);
+  EXPECT_TRUE(preview_.Ticked(PreviewWindow::kMenuFastStrokes));
+  EXPECT_FALSE(preview_.Ticked(PreviewWindow::kMenuToleranceOnePixel));
+  Command(PreviewWindow::kMenuToleranceOnePixel);
+  Command(PreviewWindow::kMenuFastStrokes);
+  EXPECT_FALSE(preview_.Ticked(PreviewWindow::kMenuFastStrokes));
+  EXPECT_TRUE(preview_.Ticked(PreviewWindow::kMenuToleranceOnePixel));
+  EXPECT_EQ(TickedViewItems(), std::vector<UINT>{PreviewWindow::kMenuCentred});
+  EXPECT_EQ(observer_.sizeRequests, 0);
   EXPECT_TRUE(observer_.toggles.empty());
 }
 

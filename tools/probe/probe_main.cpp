@@ -27,6 +27,7 @@
 //   free-key VK                   exit 0 when the key (a virtual-key code, no modifiers) can be
 //                                 registered as a hotkey now, i.e. no program holds it; it is
 //                                 released again at once
+//   menu shown|gone [SECONDS]     waits until a popup menu is shown, or until none is
 //   hold-keys [SECONDS]           registers F5, Home, End, PageUp and PageDown as hotkeys of a
 //                                 hidden window "quenlo-probe hotkeys", prints how many it got,
 //                                 and keeps them until that window is closed or SECONDS
@@ -150,6 +151,15 @@ int HoldHotkeys(double seconds) {
   return 0;
 }
 
+// Whether a popup menu is on the screen: a visible window of the menu class, "#32768".
+bool PopupMenuShown() {
+  for (HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu;
+       menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) {
+    if (IsWindowVisible(menu)) return true;
+  }
+  return false;
+}
+
 int Usage() {
   std::fputs(
       "usage: quenlo-probe wait|close|gone|controls WINDOW [SECONDS]\n"
@@ -157,7 +167,7 @@ int Usage() {
       "       quenlo-probe set-text|type WINDOW ID TEXT | click|checked WINDOW ID\n"
       "       quenlo-probe select WINDOW ID INDEX\n"
       "       quenlo-probe where|focus WINDOW | move WINDOW X Y | cursor X Y\n"
-      "       quenlo-probe hold-keys [SECONDS] | free-key VK\n",
+      "       quenlo-probe hold-keys [SECONDS] | free-key VK | menu shown|gone [SECONDS]\n",
       stderr);
   return 2;
 }
@@ -182,6 +192,11 @@ int wmain(int argc, wchar_t** argv) {
     if (!RegisterHotKey(nullptr, 1, 0, static_cast<UINT>(_wtoi(argv[2])))) return 1;
     UnregisterHotKey(nullptr, 1);
     return 0;
+  }
+  if (command == L"menu") {
+    const bool shown = std::wcscmp(argv[2], L"shown") == 0;
+    if (!shown && std::wcscmp(argv[2], L"gone") != 0) return Usage();
+    return PollFor(secondsAt(3), [&] { return PopupMenuShown() == shown; }) ? 0 : 1;
   }
   const wchar_t* windowText = argv[2];
 

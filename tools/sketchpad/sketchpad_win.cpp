@@ -9,6 +9,7 @@
 //
 //   Sketchpad.exe [--at X,Y] [--size WxH] [--save FILE.bmp] [--log FILE] [--log-moves]
 //                 [--log-times] [--witness] [--frames] [--stall-once MS]
+//                 [--drop-presses N]
 //     --at    puts the drawing area's top-left corner at screen position X,Y (default 40,40)
 //     --size  the drawing area's size in pixels (default 400x400)
 //     --save  writes the drawing as a 24-bit BMP when the window closes, and whenever the
@@ -41,6 +42,8 @@
 //                last to the latest position it has seen; a press or a release is handled at
 //                once, after drawing the move still pending. Moves that arrive within one frame
 //                merge, as they do in a browser game's canvas.
+//     --drop-presses N  ignores every Nth press and what follows it until the release, logged
+//                as "dropped X Y": a target that drops strokes under a fast stream of them.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -79,6 +82,7 @@ struct Options {
   bool logMoves = false;
   bool logTimes = false;
   int stallOnceMs = 0;
+  int dropPresses = 0;  // 0: none dropped
 };
 
 bool ReadPair(const wchar_t* text, wchar_t separator, int& first, int& second) {
@@ -128,6 +132,9 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
       options.logPath = value;
     } else if (name == L"--stall-once") {
       options.stallOnceMs = static_cast<int>(std::wcstol(value, nullptr, 10));
+    } else if (name == L"--drop-presses") {
+      options.dropPresses = static_cast<int>(std::wcstol(value, nullptr, 10));
+      if (options.dropPresses < 1) return false;
     } else {
       return false;
     }
@@ -284,6 +291,10 @@ class Sketchpad {
     switch (message) {
       case WM_LBUTTONDOWN: {
         DrawPendingMove();
+        if (options_.dropPresses > 0 && ++presses_ % options_.dropPresses == 0) {
+          log_.Write("dropped %d %d", x, y);
+          return 0;
+        }
         if (options_.witness) FollowProgramMoves(window, x, y);
         const POINT at = options_.witness ? pen_ : POINT{x, y};
         SetCapture(window);
@@ -471,6 +482,7 @@ class Sketchpad {
   EventLog log_;
   HWND window_ = nullptr;
   bool penDown_ = false;
+  int presses_ = 0;           // with --drop-presses: presses seen, dropped ones included
   bool pendingMove_ = false;  // with --frames: a move seen and not drawn yet (at pen_)
   POINT pen_ = {0, 0};         // the last position the pen followed
   RECT dirty_ = {0, 0, 0, 0};  // changed and not yet shown
@@ -486,7 +498,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   if (!ParseOptions(__argc, __wargv, options)) {
     MessageBoxW(nullptr,
                 L"Sketchpad.exe [--at X,Y] [--size WxH] [--save FILE.bmp] [--log FILE] "
-                L"[--log-moves] [--log-times] [--witness] [--frames] [--stall-once MS]",
+                L"[--log-moves] [--log-times] [--witness] [--frames] [--stall-once MS] "
+                L"[--drop-presses N]",
                 kCaption, MB_OK | MB_ICONINFORMATION);
     return 2;
   }
