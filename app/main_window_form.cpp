@@ -112,6 +112,10 @@ const char* SettingTipText(int id) {
   return nullptr;
 }
 
+std::string PaintFailureText(const std::string& program) {
+  return "无法启动画图程序（" + program + "）。\r\n请确认系统中装有画图程序，或自行打开一个绘图程序。";
+}
+
 const PictureFilter kPictureFilters[6] = {
     {"支持格式(*.jpg;*.jpeg;*.png;*.bmp;*.gif)", "*.jpg;*.jpeg;*.png;*.bmp;*.gif"},
     {"JPG图片(*.jpg)", "*.jpg"},

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace quenlo {
 
@@ -100,5 +101,8 @@ constexpr char kMainWindowCaption[] = "Quenlo - 支持拖入图片";
 constexpr char kMessageBoxCaption[] = "信息：";
 constexpr char kNoticeText[] = "本软件用于学习请勿拿去非法售卖。";
 constexpr char kHotkeyFailureText[] = "抱歉，注册热键失败，不能使用该软件";
+
+// "絵を広げる" could not start the paint program `program` ("mspaint.exe" on Windows).
+std::string PaintFailureText(const std::string& program);
 
 }  // namespace quenlo
