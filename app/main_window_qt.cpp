@@ -295,22 +295,20 @@ void MainWindowQt::RefreshStatus() {
   preview_->setPixmap(QPixmap::fromImage(canvas));
   preview_->resize(canvas.isNull() ? QSize(1, 1) : canvas.size());
   HandRunInputOver();
-  if (printStatus_) {
-    std::printf("status: %s\n", ToQt(status).replace(QLatin1Char('\n'), QStringLiteral(" | "))
-                                    .toStdString()
-                                    .c_str());
-    std::fflush(stdout);
-  }
+  PrintForTests("status: " + ToQt(status).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+}
+
+void MainWindowQt::PrintForTests(const QString& line) const {
+  if (!printStatus_) return;
+  std::printf("%s\n", line.toStdString().c_str());
+  std::fflush(stdout);
 }
 
 void MainWindowQt::ShowCaption(const QString& prefix) {
   const QString caption = prefix + QString::fromStdString(model_.Caption());
   if (caption == windowTitle()) return;
   setWindowTitle(caption);
-  if (printStatus_) {
-    std::printf("caption: %s\n", caption.toStdString().c_str());
-    std::fflush(stdout);
-  }
+  PrintForTests("caption: " + caption);
 }
 
 void MainWindowQt::ReportFailure(const std::string& message) {
@@ -392,6 +390,7 @@ void MainWindowQt::OnRunStarted() {
           .Total();
   runStartedAt_ = QDateTime::currentMSecsSinceEpoch();
   progressTimer_.start();
+  PrintForTests("run: started");
 }
 
 void MainWindowQt::ShowProgress() {
@@ -406,6 +405,7 @@ void MainWindowQt::OnRunEnded() {
   progressTimer_.stop();
   model_.SetRunInProgress(false);
   ShowCaption();
+  PrintForTests("run: ended");
 }
 
 void MainWindowQt::SetInputThrough(bool through) {

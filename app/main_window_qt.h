@@ -6,7 +6,8 @@
 //
 // Colours and frames are Qt's Fusion style over a white background, as the Windows window's
 // white form. With `printStatus`, every status text and caption is also written to standard
-// output (one line each, line breaks as " | "), for tests that drive the window from outside.
+// output (one line each, line breaks as " | "), and so are the runs' starts and ends, for tests
+// that drive the window from outside.
 #pragma once
 
 #include <QImage>
@@ -49,6 +50,9 @@ class MainWindowQt : public QWidget {
   QWidget* Control(int id) const { return controls_.value(id, nullptr); }
   void RefreshStatus();
   void ShowCaption(const QString& prefix = QString());
+  // With --print-status: the line on standard output ("status: ...", "caption: ...",
+  // "run: started", "run: ended").
+  void PrintForTests(const QString& line) const;
   void ReportFailure(const std::string& message);
   void LoadPictures(const std::vector<std::string>& paths);
   void OnLoadClicked();

@@ -11,7 +11,8 @@ if(Qt6Widgets_FOUND AND QUENLO_HAVE_X11)
   # Needs a display (scripts/headless.sh gives one); exits 77 (skipped) without one.
   add_test(NAME quenlo_linux_window_smoke
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux_window_smoke_test.sh
-                   $<TARGET_FILE:quenlo> ${CMAKE_SOURCE_DIR}/docs/linux_main_window.png)
-  set_tests_properties(quenlo_linux_window_smoke PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
+                   $<TARGET_FILE:quenlo> $<TARGET_FILE:quenlo-cli>
+                   ${CMAKE_SOURCE_DIR}/docs/linux_main_window.png)
+  set_tests_properties(quenlo_linux_window_smoke PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
                        SKIP_RETURN_CODE 77 FAIL_REGULAR_EXPRESSION "FAIL:")
 endif()

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The Linux window end to end, as a user drives it (xdotool) on an X display:
+#   1. `quenlo` without arguments comes up with the built-in picture: its window (found by the
+#      caption with the hotkey's name) and the status text with the picture's point count as
+#      quenlo-cli counts them; the start-up notice is dismissed with Enter.
+#   2. A screenshot of the window goes to SCREENSHOT, to look at (CJK text, nothing cut off).
+#   3. With the pointer in mtpaint's canvas, F5 starts a drawing run and the run ends; the
+#      screen then shows the picture's points (compare_screen.py).
+#
+#   linux_window_smoke_test.sh QUENLO QUENLO-CLI SCREENSHOT
+#
+# Exit 77 (skipped) without a display; "FAIL:" lines and exit 1 on a failure. Every wait polls
+# with a limit.
+set -uo pipefail
+quenlo=$(realpath "$1")
+export QUENLO_CLI=$(realpath "$2")
+screenshot=$3
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+
+work=$(mktemp -d)
+export TARGETS_WORK=$work
+source "$(dirname "$0")/../../tools/targets/targets.sh"
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null
+    targets_wait 10 eval '! kill -0 $pid 2>/dev/null' || kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  targets_cleanup
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- quenlo's output:"
+  cat "$work/quenlo.out"
+  exit 1
+}
+
+# Settings of its own, so that a used machine starts as a fresh one.
+export XDG_CONFIG_HOME=$work/config
+caption='^Quenlo - 支持拖入图片 - 快捷键【[^】]*】$'
+"$quenlo" --print-status >"$work/quenlo.out" 2>&1 &
+pid=$!
+window_up() { window=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+targets_wait 30 window_up || fail "no window with the hotkey in its caption"
+notice_up() { xdotool search --onlyvisible --name '^信息：$' >/dev/null 2>&1; }
+targets_wait 10 notice_up || fail "no start-up notice"
+notice_gone() { ! notice_up; }
+dismiss_notice() {
+  xdotool search --onlyvisible --name '^信息：$' windowfocus --sync key Return 2>/dev/null
+  targets_wait 2 notice_gone
+}
+targets_wait 10 dismiss_notice || fail "the notice did not go with Enter"
+
+"$QUENLO_CLI" process --builtin >"$work/builtin.txt" || fail "quenlo-cli process --builtin"
+read -r _ _ points <"$work/builtin.txt"
+status_shown() { grep -q "^status:  | 该图有${points}个黑点 |  | 鼠标放在画图位置按F5键启动开始绘画" "$work/quenlo.out"; }
+targets_wait 10 status_shown || fail "no status text with the built-in picture's $points points"
+echo "status text shows the built-in picture's $points points"
+
+geometry=$(xdotool getwindowgeometry --shell "$window") || fail "no window geometry"
+eval "$geometry"
+mkdir -p "$(dirname "$screenshot")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$screenshot" || fail "no screenshot"
+echo "screenshot: $screenshot"
+
+# The drawing: quenlo's window out of mtpaint's way, the pointer where the picture goes.
+target_available mtpaint || { echo "mtpaint is not installed: the drawing is not tried"; exit 0; }
+xdotool windowmove --sync "$window" 700 720 || fail "the window did not move"
+target_start mtpaint || fail "mtpaint did not come up ready"
+target_points --builtin || fail "no points for the built-in picture"
+x_screen capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$work/before.png" || fail "capture"
+xdotool mousemove "$DRAW_X" "$DRAW_Y" key F5
+run_started() { grep -q '^run: started$' "$work/quenlo.out"; }
+run_ended() { grep -q '^run: ended$' "$work/quenlo.out"; }
+targets_wait 10 run_started || fail "F5 started no run"
+targets_wait 240 run_ended || fail "the run did not end"
+targets_wait 10 target_area_still "$work/before.png" || true
+compared=$("$TARGETS_PYTHON" "$TARGETS_DIR/compare_screen.py" "$DRAW_X" "$DRAW_Y" \
+  "$work/points.txt" "$work/before.png") || fail "the drawing could not be compared"
+echo "compared with the picture: $compared"
+missing=$(sed -n '1s/.*missing \([0-9]*\).*/\1/p' <<<"$compared")
+[ "$missing" = 0 ] || fail "the drawing misses points"
+grep -q '^caption: [0-9]*% 剩余约' "$work/quenlo.out" && echo "the caption showed the run's progress"
+echo "the window drew the built-in picture with F5"
