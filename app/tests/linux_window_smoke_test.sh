@@ -6,6 +6,10 @@
 #   2. A screenshot of the window goes to SCREENSHOT, to look at (CJK text, nothing cut off).
 #   3. With the pointer in mtpaint's canvas, F5 starts a drawing run and the run ends; the
 #      screen then shows the picture's points (compare_screen.py).
+#   4. A picture whose name has spaces and CJK characters, dropped on the window (XDND,
+#      text/uri-list), is loaded: the status shows its point count.
+#   5. A delay typed into its box slows the next run; closing the window during that run ends
+#      the program with the left button up, and the settings file keeps the delay.
 #
 #   linux_window_smoke_test.sh QUENLO QUENLO-CLI SCREENSHOT
 #
@@ -85,3 +89,41 @@ missing=$(sed -n '1s/.*missing \([0-9]*\).*/\1/p' <<<"$compared")
 [ "$missing" = 0 ] || fail "the drawing misses points"
 grep -q '^caption: [0-9]*% 剩余约' "$work/quenlo.out" && echo "the caption showed the run's progress"
 echo "the window drew the built-in picture with F5"
+
+picture="$work/图 片 one.png"
+convert -size 60x40 xc:white -fill black -draw "rectangle 5,5 54,34" "$picture" || fail "convert"
+"$QUENLO_CLI" process "$picture" >"$work/dropped.txt" || fail "quenlo-cli process $picture"
+read -r _ _ dropped <"$work/dropped.txt"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+/usr/bin/python3 "$TARGETS_DIR/../dropfiles/dropfiles.py" $((X + 60)) $((Y + 200)) "$picture" ||
+  fail "the window took no drop"
+dropped_shown() { grep -q "^status:  | 该图有${dropped}个黑点 |" "$work/quenlo.out"; }
+targets_wait 10 dropped_shown || fail "the dropped picture's $dropped points are not in the status"
+echo "the dropped picture's $dropped points are in the status"
+
+# The delay box: "延时(纳秒)", in the first group box.
+xdotool windowfocus --sync "$window" mousemove $((X + 243)) $((Y + 223)) click 1 \
+  key ctrl+a type 100000
+xdotool mousemove "$DRAW_X" "$DRAW_Y" key F5
+second_run() { [ "$(grep -c '^run: started$' "$work/quenlo.out")" = 2 ]; }
+targets_wait 10 second_run || fail "F5 started no second run"
+/usr/bin/python3 - "$window" <<'PYTHON' || fail "could not ask the window to close"
+import sys
+from Xlib import X, display
+from Xlib.protocol import event
+shown = display.Display()
+window = shown.create_resource_object("window", int(sys.argv[1]))
+protocols = shown.intern_atom("WM_PROTOCOLS")
+close = event.ClientMessage(window=window, client_type=protocols,
+                            data=(32, [shown.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+window.send_event(close, event_mask=X.NoEventMask)
+shown.flush()
+PYTHON
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+targets_wait 10 program_ended || fail "closing the window during a run did not end the program"
+wait "$pid"
+pid=
+[ "$(x_screen buttons)" = none ] || fail "the left button stayed down: $(x_screen buttons)"
+grep -q '^delay=100000' "$XDG_CONFIG_HOME/quenlo/settings.ini" ||
+  fail "the settings file lacks the typed delay"
+echo "closing during a run ended the program with the button up and the settings kept"
