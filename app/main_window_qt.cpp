@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -191,6 +192,19 @@ void MainWindowQt::CreateControls() {
   preview_ = new QLabel(this, Qt::Tool);
   preview_->setWindowTitle(QString::fromUtf8(kMainWindowCaption));
   preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  preview_->installEventFilter(this);
+}
+
+bool MainWindowQt::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == preview_) {
+    // Esc hides the preview, as on Windows; however it goes, "显示预览" follows.
+    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    if (key && key->key() == Qt::Key_Escape) preview_->hide();
+    if (event->type() == QEvent::Hide) {
+      static_cast<QCheckBox*>(Control(kFormPreviewBox))->setChecked(false);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindowQt::ShowControlValues() {
@@ -252,11 +266,7 @@ void MainWindowQt::ConnectControls() {
   });
   onClick(kFormThinButton, [this] { OnThinClicked(); });
 
-  connect(&worker_, &DrawingWorker::HotkeyReady, this, [this](const QString& name) {
-    model_.SetHotkeyName(name.toStdString());
-    ShowCaption();
-    RefreshStatus();
-  });
+  connect(&worker_, &DrawingWorker::HotkeyReady, this, &MainWindowQt::OnHotkeyReady);
   connect(&worker_, &DrawingWorker::HotkeyFailed, this, [this](const QString& reason) {
     std::fprintf(stderr, "quenlo: %s\n", reason.toLocal8Bit().constData());
     ReportFailure(kHotkeyFailureText);
@@ -280,12 +290,19 @@ void MainWindowQt::Start(const std::vector<std::string>& commandLinePictures) {
   notice->setAttribute(Qt::WA_DeleteOnClose);
   notice->open();
   model_.ShowFirstPicture();
-  RefreshStatus();
+  // The status and the command line's pictures wait for the hotkey, whose name the texts carry.
+  commandLinePictures_ = commandLinePictures;
   HandOwnAreasOver();
   worker_.start();
-  if (!commandLinePictures.empty()) {
-    QTimer::singleShot(0, this, [this, commandLinePictures] { LoadPictures(commandLinePictures); });
-  }
+}
+
+void MainWindowQt::OnHotkeyReady(const QString& name) {
+  model_.SetHotkeyName(name.toStdString());
+  ShowCaption();
+  RefreshStatus();
+  const std::vector<std::string> pictures = std::move(commandLinePictures_);
+  commandLinePictures_.clear();
+  if (!pictures.empty()) LoadPictures(pictures);
 }
 
 void MainWindowQt::RefreshStatus() {

@@ -32,12 +32,13 @@ class MainWindowQt : public QWidget {
   MainWindowQt(MainWindowModel& model, bool printStatus);
   ~MainWindowQt() override;
 
-  // Start-up once the window is shown: the notice, the drawing thread (the hotkey), the first
-  // picture, then the pictures named on the command line.
+  // Start-up once the window is shown: the notice, the first picture, the drawing thread; once
+  // it has the hotkey, the status and the pictures named on the command line.
   void Start(const std::vector<std::string>& commandLinePictures);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -48,6 +49,7 @@ class MainWindowQt : public QWidget {
   void ShowControlValues();
   void ConnectControls();
   QWidget* Control(int id) const { return controls_.value(id, nullptr); }
+  void OnHotkeyReady(const QString& name);
   void RefreshStatus();
   void ShowCaption(const QString& prefix = QString());
   // With --print-status: the line on standard output ("status: ...", "caption: ...",
@@ -76,6 +78,7 @@ class MainWindowQt : public QWidget {
   std::int64_t runTotalMoves_ = 0;
   qint64 runStartedAt_ = 0;
   QString dialogFolder_;
+  std::vector<std::string> commandLinePictures_;
   bool closed_ = false;
 };
 
