@@ -10,6 +10,7 @@
 #      text/uri-list), is loaded: the status shows its point count.
 #   5. A delay typed into its box slows the next run; closing the window during that run ends
 #      the program with the left button up, and the settings file keeps the delay.
+#   6. The same picture named on the command line is loaded at start.
 #
 #   linux_window_smoke_test.sh QUENLO QUENLO-CLI SCREENSHOT
 #
@@ -127,3 +128,8 @@ pid=
 grep -q '^delay=100000' "$XDG_CONFIG_HOME/quenlo/settings.ini" ||
   fail "the settings file lacks the typed delay"
 echo "closing during a run ended the program with the button up and the settings kept"
+
+"$quenlo" --print-status "$picture" >"$work/quenlo.out" 2>&1 &
+pid=$!
+targets_wait 30 dropped_shown || fail "the command line's picture is not in the status"
+echo "the command line's picture was loaded"
