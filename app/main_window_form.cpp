@@ -13,21 +13,19 @@ const FormControl kFormControls[] = {
     {kFormOpenPaintButton, FormControlKind::kButton, "絵を広げる", 0, 198, 8, 96, 32},
     {kFormLoadButton, FormControlKind::kButton, "画像を読み込む", 0, 300, 8, 120, 32},
     {kFormHotkeyLabel, FormControlKind::kLabel, "连线偏移", kFormProcessGroup, 19, 24, 56, 16},
-    {kFormConnectOffsetBox, FormControlKind::kNumberBox, "1", kFormProcessGroup, 24, 43, 48, 16,
-     2},
+    {kFormConnectOffsetBox, FormControlKind::kNumberBox, "1", kFormProcessGroup, 24, 43, 48, 16, 2},
     {kFormOrderList, FormControlKind::kOrderList, "", kFormProcessGroup, 21, 70, 56, 20},
     {kFormNearestLabel, FormControlKind::kLabel, "就近偏移", kFormProcessGroup, 16, 98, 64, 16},
-    {kFormNearestOffsetBox, FormControlKind::kNumberBox, "40", kFormProcessGroup, 18, 117, 59,
-     16},
+    {kFormNearestOffsetBox, FormControlKind::kNumberBox, "40", kFormProcessGroup, 18, 117, 59, 16},
     {kFormDelayLabel, FormControlKind::kLabel, "延时(纳秒)", kFormProcessGroup, 17, 146, 72, 16},
     {kFormDelayBox, FormControlKind::kNumberBox, "1", kFormProcessGroup, 16, 166, 59, 16},
-    {kFormStraightLinesBox, FormControlKind::kCheckBox, "直线优化", kFormProcessGroup, 14, 189,
-     76, 24, 0, true},
+    {kFormStraightLinesBox, FormControlKind::kCheckBox, "直线优化", kFormProcessGroup, 14, 189, 76,
+     24, 0, true},
     {kFormPreviewBox, FormControlKind::kCheckBox, "显示预览", 0, 211, 280, 80, 24},
     {kFormRowsRadio, FormControlKind::kRadioButton, "上下", kFormRoadmapGroup, 33, 24, 56, 24, 0,
      false, true},
-    {kFormColumnsRadio, FormControlKind::kRadioButton, "左右", kFormRoadmapGroup, 33, 48, 59, 24,
-     0, true},
+    {kFormColumnsRadio, FormControlKind::kRadioButton, "左右", kFormRoadmapGroup, 33, 48, 59, 24, 0,
+     true},
     {kFormThresholdLabel, FormControlKind::kLabel, "黑白阈值", kFormRoadmapGroup, 32, 79, 56, 16},
     {kFormThresholdBox, FormControlKind::kNumberBox, "150", kFormRoadmapGroup, 37, 98, 48, 16, 3},
     {kFormStrengthLabel, FormControlKind::kLabel, "消点强度", kFormRoadmapGroup, 31, 119, 56, 16},
@@ -113,7 +111,8 @@ const char* SettingTipText(int id) {
 }
 
 std::string PaintFailureText(const std::string& program) {
-  return "无法启动画图程序（" + program + "）。\r\n请确认系统中装有画图程序，或自行打开一个绘图程序。";
+  return "无法启动画图程序（" + program +
+         "）。\r\n请确认系统中装有画图程序，或自行打开一个绘图程序。";
 }
 
 const PictureFilter kPictureFilters[6] = {

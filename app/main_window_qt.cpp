@@ -219,8 +219,8 @@ void MainWindowQt::ShowControlValues() {
   setText(kFormStrengthBox, values.strength);
   static_cast<QComboBox*>(Control(kFormOrderList))->setCurrentIndex(values.orderIndex);
   static_cast<QCheckBox*>(Control(kFormStraightLinesBox))->setChecked(values.straightLines);
-  static_cast<QRadioButton*>(Control(values.scan == ScanOrder::kRows ? kFormRowsRadio
-                                                                     : kFormColumnsRadio))
+  static_cast<QRadioButton*>(
+      Control(values.scan == ScanOrder::kRows ? kFormRowsRadio : kFormColumnsRadio))
       ->setChecked(true);
 }
 
@@ -248,8 +248,9 @@ void MainWindowQt::ConnectControls() {
             values.straightLines = ticked;
             HandRunInputOver();
           });
-  connect(static_cast<QRadioButton*>(Control(kFormRowsRadio)), &QRadioButton::toggled, this,
-          [&values](bool ticked) { values.scan = ticked ? ScanOrder::kRows : ScanOrder::kColumns; });
+  connect(
+      static_cast<QRadioButton*>(Control(kFormRowsRadio)), &QRadioButton::toggled, this,
+      [&values](bool ticked) { values.scan = ticked ? ScanOrder::kRows : ScanOrder::kColumns; });
   connect(static_cast<QCheckBox*>(Control(kFormPreviewBox)), &QCheckBox::toggled, this,
           &MainWindowQt::OnPreviewToggled);
 
@@ -400,11 +401,10 @@ void MainWindowQt::HandOwnAreasOver() {
 void MainWindowQt::OnRunStarted() {
   model_.SetRunInProgress(true);
   const DrawSettings settings = model_.ReadDrawSettings();
-  runTotalMoves_ =
-      CountMoves(model_.Points(), ReadWholeNumberLeniently(settings.connectText),
-                 settings.orderIndex, ReadWholeNumberLeniently(settings.nearestText),
-                 settings.straightLines ? 1 : 0)
-          .Total();
+  runTotalMoves_ = CountMoves(model_.Points(), ReadWholeNumberLeniently(settings.connectText),
+                              settings.orderIndex, ReadWholeNumberLeniently(settings.nearestText),
+                              settings.straightLines ? 1 : 0)
+                       .Total();
   runStartedAt_ = QDateTime::currentMSecsSinceEpoch();
   progressTimer_.start();
   PrintForTests("run: started");

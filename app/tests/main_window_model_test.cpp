@@ -29,7 +29,8 @@ class MainWindowModelTest : public ::testing::Test {
   std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const fs::path path = folder_ / fs::u8path(name);
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.u8string();
   }
 

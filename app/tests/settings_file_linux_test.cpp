@@ -18,9 +18,7 @@ class SettingsFileLinuxTest : public ::testing::Test {
     folder_ = fs::temp_directory_path() / ("quenlo_settings_test_" + std::to_string(getpid()));
     fs::create_directories(folder_);
   }
-  void TearDown() override {
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { fs::remove_all(folder_); }
   static std::string Read(const fs::path& path) {
     std::ostringstream text;
     text << std::ifstream(path, std::ios::binary).rdbuf();
