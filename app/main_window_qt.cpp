@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QUrl>
 #include <QWindow>
 #include <chrono>
@@ -44,6 +45,7 @@ constexpr char kCjkFontFamily[] = "Noto Sans CJK SC";
 // How often a thinning lets the window's events in, and the run's progress is shown.
 constexpr std::chrono::milliseconds kThinningPumpInterval(10);
 constexpr int kProgressIntervalMs = 250;
+constexpr int kTipShownMs = 30000;
 // Paint programs "絵を広げる" starts, the first one installed.
 const char* const kPaintPrograms[] = {"mtpaint", "kolourpaint"};
 
@@ -89,6 +91,8 @@ MainWindowQt::MainWindowQt(MainWindowModel& model, bool printStatus)
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
   setAcceptDrops(true);
+  // The tips show whether or not the window is active, as the Windows window's do.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   CreateControls();
   ShowControlValues();
   ConnectControls();
@@ -183,7 +187,11 @@ void MainWindowQt::CreateControls() {
     widget->setGeometry(control.left, control.top, control.width, control.height);
     // Drops anywhere on the window are pictures, not text for a box.
     widget->setAcceptDrops(false);
-    if (const char* tip = SettingTipText(control.id)) widget->setToolTip(ToQt(tip));
+    if (const char* tip = SettingTipText(control.id)) {
+      // As rich text, so that long tips wrap; shown long enough to read the longest.
+      widget->setToolTip(Qt::convertFromPlainText(ToQt(tip), Qt::WhiteSpaceNormal));
+      widget->setToolTipDuration(kTipShownMs);
+    }
     controls_.insert(control.id, widget);
     if (widget->focusPolicy() & Qt::TabFocus && widget->isEnabled()) tabOrder << widget;
   }
