@@ -8,8 +8,9 @@
 #      screen then shows the picture's points (compare_screen.py).
 #   4. A picture whose name has spaces and CJK characters, dropped on the window (XDND,
 #      text/uri-list), is loaded: the status shows its point count.
-#   5. A delay typed into its box slows the next run; closing the window during that run ends
-#      the program with the left button up, and the settings file keeps the delay.
+#   5. A delay typed into its box slows the next run, during which the window lets input
+#      through (an empty input shape); closing the window during that run ends the program
+#      with the left button up, and the settings file keeps the delay.
 #   6. The same picture named on the command line is loaded at start.
 #
 #   linux_window_smoke_test.sh QUENLO QUENLO-CLI SCREENSHOT
@@ -105,9 +106,23 @@ echo "the dropped picture's $dropped points are in the status"
 # The delay box: "延时(纳秒)", in the first group box.
 xdotool windowfocus --sync "$window" mousemove $((X + 243)) $((Y + 223)) click 1 \
   key ctrl+a type 100000
+# How many rectangles the window's input shape has: none while it lets input through.
+input_rectangles() {
+  /usr/bin/python3 - "$window" <<'PYTHON'
+import sys
+from Xlib import display
+from Xlib.ext import shape
+window = display.Display().create_resource_object("window", int(sys.argv[1]))
+print(len(window.shape_get_rectangles(shape.SK.Input).rectangles))
+PYTHON
+}
+lets_input_through() { [ "$(input_rectangles)" = 0 ]; }
+lets_input_through && fail "the window lets input through before a run"
 xdotool mousemove "$DRAW_X" "$DRAW_Y" key F5
 second_run() { [ "$(grep -c '^run: started$' "$work/quenlo.out")" = 2 ]; }
 targets_wait 10 second_run || fail "F5 started no second run"
+targets_wait 10 lets_input_through || fail "the window does not let input through during a run"
+echo "the window lets input through during a run, and not after one"
 /usr/bin/python3 - "$window" <<'PYTHON' || fail "could not ask the window to close"
 import sys
 from Xlib import X, display
