@@ -69,7 +69,8 @@ echo "status text shows the built-in picture's $points points"
 geometry=$(xdotool getwindowgeometry --shell "$window") || fail "no window geometry"
 eval "$geometry"
 mkdir -p "$(dirname "$screenshot")"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$screenshot" || fail "no screenshot"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
+  -define png:exclude-chunks=date,time "$screenshot" || fail "no screenshot"
 echo "screenshot: $screenshot"
 
 # The drawing: quenlo's window out of mtpaint's way, the pointer where the picture goes.
