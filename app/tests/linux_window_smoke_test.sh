@@ -7,7 +7,7 @@
 #   3. With the pointer in mtpaint's canvas, F5 starts a drawing run and the run ends; the
 #      screen then shows the picture's points (compare_screen.py).
 #   4. A picture whose name has spaces and CJK characters, dropped on the window (XDND,
-#      text/uri-list), is loaded: the status shows its point count.
+#      text/uri-list), is loaded: the status shows its point count. 反色 and 细化 change it.
 #   5. A delay typed into its box slows the next run, during which the window lets input
 #      through (an empty input shape); closing the window during that run ends the program
 #      with the left button up, and the settings file keeps the delay.
@@ -104,9 +104,22 @@ dropped_shown() { grep -q "^status:  | 该图有${dropped}个黑点 |" "$work/qu
 targets_wait 10 dropped_shown || fail "the dropped picture's $dropped points are not in the status"
 echo "the dropped picture's $dropped points are in the status"
 
+# The buttons of the second group box. The dropped rectangle fills the picture but for a
+# 5-pixel white border: inverted, the border is black and the rectangle white.
+status_count() { grep '^status: ' "$work/quenlo.out" | tail -n 1 | sed -n 's/.*该图有\([0-9]*\)个黑点.*/\1/p'; }
+status_is() { [ "$(status_count)" = "$1" ]; }
+xdotool mousemove $((X + 360)) $((Y + 255)) click 1
+targets_wait 10 status_is $((60 * 40 - dropped)) || fail "反色 gave $(status_count) points"
+xdotool click 1
+targets_wait 10 status_is "$dropped" || fail "反色 again gave $(status_count) points"
+thinned() { [ "$(status_count)" -lt "$dropped" ]; }
+xdotool mousemove $((X + 360)) $((Y + 290)) click 1
+targets_wait 30 thinned || fail "细化 left $(status_count) points"
+echo "反色 and 细化 changed the status: $((60 * 40 - dropped)), $dropped, $(status_count) points"
+
 # The delay box: "延时(纳秒)", in the first group box.
 xdotool windowfocus --sync "$window" mousemove $((X + 243)) $((Y + 223)) click 1 \
-  key ctrl+a type 100000
+  key ctrl+a type 1000000
 # How many rectangles the window's input shape has: none while it lets input through.
 input_rectangles() {
   /usr/bin/python3 - "$window" <<'PYTHON'
@@ -141,7 +154,7 @@ targets_wait 10 program_ended || fail "closing the window during a run did not e
 wait "$pid"
 pid=
 [ "$(x_screen buttons)" = none ] || fail "the left button stayed down: $(x_screen buttons)"
-grep -q '^delay=100000' "$XDG_CONFIG_HOME/quenlo/settings.ini" ||
+grep -q $'^delay=1000000\r' "$XDG_CONFIG_HOME/quenlo/settings.ini" ||
   fail "the settings file lacks the typed delay"
 echo "closing during a run ended the program with the button up and the settings kept"
 
