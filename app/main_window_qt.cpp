@@ -138,6 +138,8 @@ void MainWindowQt::CreateControls() {
       case FormControlKind::kLogBox:
         logBox_ = new QPlainTextEdit(parent);
         logBox_->setReadOnly(true);
+        // Selectable with the mouse, but no stop of Tab, as on Windows.
+        logBox_->setFocusPolicy(Qt::ClickFocus);
         widget = logBox_;
         break;
       case FormControlKind::kNumberBox: {
