@@ -2,6 +2,10 @@
 // place at 96 DPI inside their parent, Tab order), the order list's items, the settings'
 // tooltips, the file dialog's filters and the window's fixed texts. Texts are UTF-8 with
 // "\r\n" line breaks. Nothing here fails; FindFormControl returns nullptr for an unknown id.
+//
+// The Windows window still keeps its own wide-character copies (main_window_controls_win.cpp's
+// table, setting_tips_win.cpp, picture_dialog_win.cpp's filters, the texts in app_win.cpp and
+// main_window_win.*) until it moves onto MainWindowModel; a change here belongs there too.
 #pragma once
 
 #include <cstddef>

@@ -421,10 +421,14 @@ void MainWindowQt::OnRunStarted() {
 }
 
 void MainWindowQt::ShowProgress() {
+  // The moves left at the pace kept so far; at the delay's before the first count comes in.
   const std::int64_t done = worker_.MovesSoFar();
-  const double fallback = std::max(1, ReadWholeNumberLeniently(model_.Controls().delay));
-  const std::int64_t remaining = RemainingMilliseconds(
-      done, runTotalMoves_, QDateTime::currentMSecsSinceEpoch() - runStartedAt_, fallback);
+  const std::int64_t elapsed = QDateTime::currentMSecsSinceEpoch() - runStartedAt_;
+  const double microsecondsPerMove =
+      done > 0 ? 1000.0 * static_cast<double>(elapsed) / static_cast<double>(done)
+               : std::max(1, ReadWholeNumberLeniently(model_.Controls().delay));
+  const std::int64_t remaining =
+      EstimateMilliseconds(std::max<std::int64_t>(runTotalMoves_ - done, 0), microsecondsPerMove);
   ShowCaption(QString::fromStdString(ProgressCaptionPrefix(done, runTotalMoves_, remaining)));
 }
 
