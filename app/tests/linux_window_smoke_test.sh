@@ -4,7 +4,7 @@
 #      caption with the hotkey's name) and the status text with the picture's point count as
 #      quenlo-cli counts them; the start-up notice is dismissed with Enter.
 #   2. A screenshot of the window goes to SCREENSHOT, to look at (CJK text, nothing cut off).
-#   3. With the pointer in mtpaint's canvas, F5 starts a drawing run and the run ends; the
+#   3. With the pointer in mtpaint's canvas, the hotkey (F5) starts a drawing run and the run ends; the
 #      screen then shows the picture's points (compare_screen.py).
 #   4. A picture whose name has spaces and CJK characters, dropped on the window (XDND,
 #      text/uri-list), is loaded: the status shows its point count. 反色 and 细化 change it.
@@ -59,10 +59,13 @@ dismiss_notice() {
   targets_wait 2 notice_gone
 }
 targets_wait 10 dismiss_notice || fail "the notice did not go with Enter"
+# F5, unless another program on the display holds it; xdotool names the keys as X does.
+hotkey=$(xdotool getwindowname "$window" | sed 's/.*快捷键【\(.*\)】$/\1/')
+case $hotkey in PageUp) hotkey_key=Prior ;; PageDown) hotkey_key=Next ;; *) hotkey_key=$hotkey ;; esac
 
 "$QUENLO_CLI" process --builtin >"$work/builtin.txt" || fail "quenlo-cli process --builtin"
 read -r _ _ points <"$work/builtin.txt"
-status_shown() { grep -q "^status:  | 该图有${points}个黑点 |  | 鼠标放在画图位置按F5键启动开始绘画" "$work/quenlo.out"; }
+status_shown() { grep -q "^status:  | 该图有${points}个黑点 |  | 鼠标放在画图位置按${hotkey}键启动开始绘画" "$work/quenlo.out"; }
 targets_wait 10 status_shown || fail "no status text with the built-in picture's $points points"
 echo "status text shows the built-in picture's $points points"
 
@@ -79,10 +82,10 @@ xdotool windowmove --sync "$window" 700 720 || fail "the window did not move"
 target_start mtpaint || fail "mtpaint did not come up ready"
 target_points --builtin || fail "no points for the built-in picture"
 x_screen capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$work/before.png" || fail "capture"
-xdotool mousemove "$DRAW_X" "$DRAW_Y" key F5
+xdotool mousemove "$DRAW_X" "$DRAW_Y" key "$hotkey_key"
 run_started() { grep -q '^run: started$' "$work/quenlo.out"; }
 run_ended() { grep -q '^run: ended$' "$work/quenlo.out"; }
-targets_wait 10 run_started || fail "F5 started no run"
+targets_wait 10 run_started || fail "$hotkey started no run"
 targets_wait 240 run_ended || fail "the run did not end"
 targets_wait 10 target_area_still "$work/before.png" || true
 compared=$("$TARGETS_PYTHON" "$TARGETS_DIR/compare_screen.py" "$DRAW_X" "$DRAW_Y" \
@@ -91,7 +94,7 @@ echo "compared with the picture: $compared"
 missing=$(sed -n '1s/.*missing \([0-9]*\).*/\1/p' <<<"$compared")
 [ "$missing" = 0 ] || fail "the drawing misses points"
 grep -q '^caption: [0-9]*% 剩余约' "$work/quenlo.out" && echo "the caption showed the run's progress"
-echo "the window drew the built-in picture with F5"
+echo "the window drew the built-in picture with $hotkey"
 
 picture="$work/图 片 one.png"
 convert -size 60x40 xc:white -fill black -draw "rectangle 5,5 54,34" "$picture" || fail "convert"
@@ -132,9 +135,9 @@ PYTHON
 }
 lets_input_through() { [ "$(input_rectangles)" = 0 ]; }
 lets_input_through && fail "the window lets input through before a run"
-xdotool mousemove "$DRAW_X" "$DRAW_Y" key F5
+xdotool mousemove "$DRAW_X" "$DRAW_Y" key "$hotkey_key"
 second_run() { [ "$(grep -c '^run: started$' "$work/quenlo.out")" = 2 ]; }
-targets_wait 10 second_run || fail "F5 started no second run"
+targets_wait 10 second_run || fail "$hotkey started no second run"
 targets_wait 10 lets_input_through || fail "the window does not let input through during a run"
 echo "the window lets input through during a run, and not after one"
 /usr/bin/python3 - "$window" <<'PYTHON' || fail "could not ask the window to close"
