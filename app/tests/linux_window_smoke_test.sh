@@ -4,8 +4,8 @@
 #      caption with the hotkey's name) and the status text with the picture's point count as
 #      quenlo-cli counts them; the start-up notice is dismissed with Enter.
 #   2. A screenshot of the window goes to SCREENSHOT, to look at (CJK text, nothing cut off).
-#   3. With the pointer in mtpaint's canvas, the hotkey (F5) starts a drawing run and the run ends; the
-#      screen then shows the picture's points (compare_screen.py).
+#   3. With the pointer in mtpaint's canvas, the hotkey (F5) starts a drawing run and the run
+#      ends; the screen then shows the picture's points (compare_screen.py).
 #   4. A picture whose name has spaces and CJK characters, dropped on the window (XDND,
 #      text/uri-list), is loaded: the status shows its point count. 反色 and 细化 change it.
 #   5. A delay typed into its box slows the next run, during which the window lets input
