@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "app/main_window_form.h"
@@ -67,8 +68,17 @@ QImage ImageOf(const DecodedPicture& picture) {
   return image;
 }
 
-ScreenRect ScreenRectOf(const QRect& rect) {
-  return ScreenRect{rect.x(), rect.y(), rect.width(), rect.height()};
+// A window's frame in the X server's pixels: Qt's geometry is in its device-independent
+// pixels, which a scaled desktop (QT_SCALE_FACTOR, Xft.dpi) multiplies by the window's ratio.
+ScreenRect ScreenRectOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const qreal ratio = window.devicePixelRatioF();
+  const auto scaled = [ratio](int value) { return static_cast<std::int32_t>(value * ratio); };
+  const auto scaledUp = [ratio](int value) {
+    return static_cast<std::int32_t>(std::ceil(value * ratio));
+  };
+  return ScreenRect{scaled(frame.x()), scaled(frame.y()), scaledUp(frame.width()) + 1,
+                    scaledUp(frame.height()) + 1};
 }
 
 // The file dialog's filters: each caption shown as it is (HideNameFilterDetails), the
@@ -403,8 +413,8 @@ void MainWindowQt::HandRunInputOver() {
 }
 
 void MainWindowQt::HandOwnAreasOver() {
-  std::vector<ScreenRect> areas{ScreenRectOf(frameGeometry())};
-  if (preview_->isVisible()) areas.push_back(ScreenRectOf(preview_->frameGeometry()));
+  std::vector<ScreenRect> areas{ScreenRectOf(*this)};
+  if (preview_->isVisible()) areas.push_back(ScreenRectOf(*preview_));
   worker_.SetOwnWindowAreas(std::move(areas));
 }
 
