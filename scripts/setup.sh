@@ -16,6 +16,8 @@ native_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   imagemagick libopencv-contrib-dev
+  # The Linux window (app/*_qt, the program `quenlo`) and the CJK glyphs of its texts.
+  qt6-base-dev libgl1-mesa-dev fonts-noto-cjk
 )
 windows_packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686

@@ -1,0 +1,73 @@
+// DrawingWorker: the Linux window's drawing runs, on a thread of their own.
+//
+// The thread opens its own X11Desktop (its own X connection), grabs the hotkey and Esc there
+// (X11GlobalKeys) and waits for the hotkey; a press starts a DrawingRun at the pointer with the
+// points and settings the window last handed over, and a second press (or Esc) stops it. The
+// window thus stays responsive during a run. What the window must show comes back as signals,
+// which Qt queues onto the window's thread: the hotkey's name (or why there is none), the log,
+// the run's start and end, and whether the window must let input through. The window's own
+// screen areas (for the read-back to pass over) are handed in and read under a lock.
+//
+// Stop() (from the window's thread) ends the thread: a run in progress stops after its current
+// pause with the left button released, and no later press starts one. The desktop releases the
+// button again when it closes, so no path leaves it down.
+#pragma once
+
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "drawing/drawing_run.h"
+#include "drawing/screen.h"
+#include "imaging/picture.h"
+
+namespace quenlo {
+
+class X11Desktop;
+
+class DrawingWorker : public QThread {
+  Q_OBJECT
+
+ public:
+  explicit DrawingWorker(QObject* parent = nullptr) : QThread(parent) {}
+  ~DrawingWorker() override;
+
+  // What the next run draws and with which settings; read at the run's start.
+  void SetRunInput(const PointList& points, const DrawSettings& settings,
+                   const std::string& delayText);
+  void SetOwnWindowAreas(std::vector<ScreenRect> areas);
+  // Ends the thread (see above); returns at once, wait() for the end.
+  void Stop();
+  // Moves made by the run in progress, for its progress; 0 between runs.
+  std::int64_t MovesSoFar() const { return moves_.load(); }
+
+ signals:
+  void HotkeyReady(const QString& name);
+  void HotkeyFailed(const QString& reason);
+  void LogReplaced(const QString& text);
+  void LogAppended(const QString& piece);
+  void RunStarted();
+  void RunEnded();
+  void InputThroughChanged(bool through);
+
+ protected:
+  void run() override;
+
+ private:
+  void InterruptDesktop();
+
+  std::mutex mutex_;  // guards the members below it, and desktop_ against its closing
+  PointList points_;
+  DrawSettings settings_;
+  std::string delayText_ = "1";
+  std::vector<ScreenRect> ownAreas_;
+  X11Desktop* desktop_ = nullptr;
+
+  std::atomic<bool> stopping_{false};
+  std::atomic<std::int64_t> moves_{0};
+};
+
+}  // namespace quenlo

@@ -1,0 +1,37 @@
+// quenlo: the Linux program. The main window (Qt 6 Widgets) on X11, drawing with XTEST.
+//
+// Arguments that do not begin with "--" are pictures to load, as files dropped on the window
+// are; --print-status writes the status texts and captions to standard output.
+#include <QApplication>
+#include <QStyleFactory>
+#include <string>
+#include <vector>
+
+#include "app/main_window_model.h"
+#include "app/main_window_qt.h"
+#include "app/settings_file_linux.h"
+
+int main(int argc, char** argv) {
+  // The drawing goes through XTEST on the X server that shows the window.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication application(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+  bool printStatus = false;
+  std::vector<std::string> pictures;
+  const QStringList arguments = QApplication::arguments();
+  for (int i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == QLatin1String("--print-status")) {
+      printStatus = true;
+    } else if (!arguments[i].startsWith(QLatin1String("--"))) {
+      pictures.push_back(arguments[i].toStdString());
+    }
+  }
+
+  quenlo::MainWindowModel model;
+  model.Controls() = quenlo::LoadSettingsFileAt(quenlo::LinuxSettingsFilePath());
+  quenlo::MainWindowQt window(model, printStatus);
+  window.show();
+  window.Start(pictures);
+  return application.exec();
+}

@@ -1,0 +1,97 @@
+#include "app/main_window_model.h"
+
+#include <filesystem>
+
+#include "app/main_window_form.h"
+#include "app/status_text.h"
+#include "base/whole_number.h"
+#include "imaging/thinning_progress.h"
+#include "preview/load_failure_text.h"
+
+namespace quenlo {
+
+MainWindowModel::MainWindowModel() : canvas_(kFormCanvasWidth, kFormCanvasHeight) {}
+
+std::int32_t MainWindowModel::Threshold() const {
+  return ReadWholeNumberLeniently(controls_.threshold);
+}
+
+std::int32_t MainWindowModel::Strength() const {
+  return ReadWholeNumberLeniently(controls_.strength);
+}
+
+DrawSettings MainWindowModel::ReadDrawSettings() const {
+  DrawSettings settings;
+  settings.connectText = controls_.connectOffset;
+  settings.orderIndex = controls_.orderIndex;
+  settings.nearestText = controls_.nearestOffset;
+  settings.straightLines = controls_.straightLines;
+  return settings;
+}
+
+std::string MainWindowModel::Caption() const {
+  return hotkeyName_.empty() ? std::string(kMainWindowCaption)
+                             : CaptionWithHotkey(kMainWindowCaption, hotkeyName_);
+}
+
+std::string MainWindowModel::StatusLogText() const {
+  return StatusText(points_.size(), hotkeyName_);
+}
+
+void MainWindowModel::ShowFirstPicture() {
+  // At its own size the first picture lies on the form's canvas; at another size the canvas
+  // takes the picture's new size.
+  if (controls_.drawingSize.IsOwnSize()) {
+    canvas_.SetWidth(kFormCanvasWidth);
+    canvas_.SetHeight(kFormCanvasHeight);
+  }
+  quenlo::ShowFirstPicture(canvas_, points_, Threshold(), controls_.drawingSize, &conversion_);
+}
+
+MainWindowModel::LoadResult MainWindowModel::LoadPictures(const std::vector<std::string>& paths) {
+  LoadResult result;
+  if (!PictureOperationAllowed() || paths.empty()) return result;
+  if (paths.size() > 1) {
+    result.failureMessage = SeveralFilesText(paths);
+    return result;
+  }
+  // From UTF-8, so that names in any script reach the file system unchanged.
+  const std::filesystem::path path = std::filesystem::u8path(paths.front());
+  const LoadFailure failure =
+      TryLoadPictureFile(canvas_, points_, path, Threshold(), Strength(), controls_.scan,
+                         controls_.drawingSize, &conversion_);
+  if (failure != LoadFailure::kNone) {
+    result.failureMessage = LoadFailureText(failure, paths.front());
+    return result;
+  }
+  result.loaded = true;
+  return result;
+}
+
+bool MainWindowModel::BlackWhite() {
+  if (!PictureOperationAllowed()) return false;
+  BlackAndWhiteButton(canvas_, points_, Threshold(), Strength(), &conversion_);
+  return true;
+}
+
+bool MainWindowModel::Invert() {
+  if (!PictureOperationAllowed()) return false;
+  InvertButton(canvas_, points_, Strength());
+  return true;
+}
+
+bool MainWindowModel::Thin(const std::function<void(const std::string&)>& pump) {
+  // The pump lets the view's events in; a click that arrives then would start a thinning
+  // nested inside this one, on the picture this one is rewriting.
+  if (!PictureOperationAllowed()) return false;
+  thinning_ = true;
+  ThinningProgress progress(canvas_.Width(), canvas_.Height());
+  ThinButton(canvas_, points_, [&] {
+    progress.CountPump();
+    if (pump) pump(ThinningProgressCaptionPrefix(progress.Cycle(), progress.PercentOfCycle()));
+  });
+  thinning_ = false;
+  return true;
+}
+
+}  // namespace quenlo

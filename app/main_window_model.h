@@ -1,0 +1,87 @@
+// MainWindowModel: what the main window does with its buttons and settings, without a window.
+// A view (app/main_window_qt.*) shows the model and forwards input to it; the model is tested
+// without a display.
+//
+// The model holds the controls' values as the settings file keeps them (Settings: the number
+// boxes' texts, the order, the ticks), the hidden canvas with the working picture, the
+// PointList, the original that the black-and-white button converts again with new values,
+// and the hotkey's name. Each picture operation ends with the status text for the log box
+// (StatusLogText). While a thinning works (its pump lets the view's events in) or a drawing
+// run is in progress, picture operations are refused: they return false and change nothing.
+// A picture that cannot be loaded changes nothing the user has; LoadPictures returns the
+// message that says which file and what is wrong. Nothing throws.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "drawing/drawing_run.h"
+#include "imaging/canvas.h"
+#include "imaging/picture.h"
+#include "imaging/picture_operations.h"
+
+namespace quenlo {
+
+class MainWindowModel {
+ public:
+  MainWindowModel();
+
+  // The controls' values; a view writes them as the user edits, and reads them to show.
+  Settings& Controls() { return controls_; }
+  const Settings& Controls() const { return controls_; }
+  // The settings a drawing run reads at its start.
+  DrawSettings ReadDrawSettings() const;
+
+  // The registered hotkey's name ("F5"); empty until it is registered.
+  void SetHotkeyName(std::string name) { hotkeyName_ = std::move(name); }
+  const std::string& HotkeyName() const { return hotkeyName_; }
+  // The window's caption: with the hotkey once it is registered ("... - 快捷键【F5】").
+  std::string Caption() const;
+  // What the log box shows after start-up and after every picture operation.
+  std::string StatusLogText() const;
+
+  const Canvas& WorkingCanvas() const { return canvas_; }
+  const PointList& Points() const { return points_; }
+
+  // Start-up's first picture (the built-in one) with the threshold box's value.
+  void ShowFirstPicture();
+
+  // Files dropped, chosen or named: one is loaded; several, none that can be read, or a
+  // refusal while busy leave everything as it was. The message for the user when a picture
+  // was not loaded (empty when it was, or when the model was busy and said nothing).
+  struct LoadResult {
+    bool loaded = false;
+    std::string failureMessage;
+  };
+  LoadResult LoadPictures(const std::vector<std::string>& paths);
+
+  // The picture buttons; false when refused (busy).
+  bool BlackWhite();
+  bool Invert();
+  // `pump` is called between rows and columns with the progress caption's prefix
+  // ("细化中 第1轮 37% - "), for the view to show it and let its events in (as often as it
+  // likes; the model does not throttle it).
+  bool Thin(const std::function<void(const std::string& captionPrefix)>& pump);
+
+  bool Thinning() const { return thinning_; }
+  void SetRunInProgress(bool running) { runInProgress_ = running; }
+  bool RunInProgress() const { return runInProgress_; }
+  bool PictureOperationAllowed() const { return !thinning_ && !runInProgress_; }
+
+ private:
+  std::int32_t Threshold() const;
+  std::int32_t Strength() const;
+
+  Settings controls_;
+  std::string hotkeyName_;
+  Canvas canvas_;
+  PointList points_;
+  ConversionSource conversion_;
+  bool thinning_ = false;
+  bool runInProgress_ = false;
+};
+
+}  // namespace quenlo

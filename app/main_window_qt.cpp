@@ -1,0 +1,497 @@
+#include "app/main_window_qt.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QUrl>
+#include <QWindow>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "app/main_window_form.h"
+#include "app/settings_file_linux.h"
+#include "base/timed_pump.h"
+#include "base/whole_number.h"
+#include "drawing/draw_estimate.h"
+
+// The decorative picture (app/resources/illustration.jpg).
+extern const unsigned char kIllustrationJpeg[];
+extern const std::size_t kIllustrationJpeg_size;
+
+namespace quenlo {
+namespace {
+
+// At 96 DPI, the size of the Windows window's control font.
+constexpr int kFontPixels = 12;
+constexpr char kCjkFontFamily[] = "Noto Sans CJK SC";
+// How often a thinning lets the window's events in, and the run's progress is shown.
+constexpr std::chrono::milliseconds kThinningPumpInterval(10);
+constexpr int kProgressIntervalMs = 250;
+constexpr int kTipShownMs = 30000;
+// Paint programs "絵を広げる" starts, the first one installed.
+const char* const kPaintPrograms[] = {"mtpaint", "kolourpaint"};
+
+// Our texts keep "\r\n" line breaks, as the Windows controls want them.
+QString ToQt(const std::string& text) {
+  return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QImage ImageOf(const DecodedPicture& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return QImage();
+  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < picture.width; ++x) {
+      const ColourValue colour = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+      row[x] = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    }
+  }
+  return image;
+}
+
+// A window's frame in the X server's pixels: Qt's geometry is in its device-independent
+// pixels, which a scaled desktop (QT_SCALE_FACTOR, Xft.dpi) multiplies by the window's ratio.
+ScreenRect ScreenRectOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const qreal ratio = window.devicePixelRatioF();
+  const auto scaled = [ratio](int value) { return static_cast<std::int32_t>(value * ratio); };
+  const auto scaledUp = [ratio](int value) {
+    return static_cast<std::int32_t>(std::ceil(value * ratio));
+  };
+  return ScreenRect{scaled(frame.x()), scaled(frame.y()), scaledUp(frame.width()) + 1,
+                    scaledUp(frame.height()) + 1};
+}
+
+// The file dialog's filters: each caption shown as it is (HideNameFilterDetails), the
+// patterns after it in the form Qt matches, separated by spaces.
+QStringList PictureNameFilters() {
+  QStringList filters;
+  for (const PictureFilter& filter : kPictureFilters) {
+    filters << QString::fromUtf8(filter.caption) + QStringLiteral(" (") +
+                   QString::fromUtf8(filter.patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                   QLatin1Char(')');
+  }
+  return filters;
+}
+
+}  // namespace
+
+MainWindowQt::MainWindowQt(MainWindowModel& model, bool printStatus)
+    : model_(model), printStatus_(printStatus) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowStaysOnTopHint);
+  setAcceptDrops(true);
+  // The tips show whether or not the window is active, as the Windows window's do.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
+  CreateControls();
+  ShowControlValues();
+  ConnectControls();
+  ShowCaption();
+  progressTimer_.setInterval(kProgressIntervalMs);
+  connect(&progressTimer_, &QTimer::timeout, this, &MainWindowQt::ShowProgress);
+}
+
+MainWindowQt::~MainWindowQt() {
+  worker_.Stop();
+  worker_.wait();
+}
+
+void MainWindowQt::CreateControls() {
+  setFixedSize(kFormClientWidth, kFormClientHeight);
+  QFont font(QString::fromUtf8(kCjkFontFamily));
+  font.setPixelSize(kFontPixels);
+  setFont(font);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  setAutoFillBackground(true);
+
+  // Group boxes first: their controls are their children, placed inside them.
+  for (std::size_t i = 0; i < kFormControlCount; ++i) {
+    const FormControl& control = kFormControls[i];
+    if (control.kind != FormControlKind::kGroup) continue;
+    auto* group = new QGroupBox(QString::fromUtf8(control.text), this);
+    group->setGeometry(control.left, control.top, control.width, control.height);
+    controls_.insert(control.id, group);
+  }
+  auto* radioGroup = new QButtonGroup(this);
+  QList<QWidget*> tabOrder;
+  for (std::size_t i = 0; i < kFormControlCount; ++i) {
+    const FormControl& control = kFormControls[i];
+    QWidget* parent = control.parent ? Control(control.parent) : this;
+    const QString text = QString::fromUtf8(control.text);
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+      case FormControlKind::kGroup:
+      case FormControlKind::kCanvas:  // outside the visible area; the preview shows the canvas
+        continue;
+      case FormControlKind::kLogBox:
+        logBox_ = new QPlainTextEdit(parent);
+        logBox_->setReadOnly(true);
+        // Selectable with the mouse, but no stop of Tab, as on Windows.
+        logBox_->setFocusPolicy(Qt::ClickFocus);
+        widget = logBox_;
+        break;
+      case FormControlKind::kNumberBox: {
+        auto* box = new QLineEdit(text, parent);
+        box->setAlignment(Qt::AlignCenter);
+        if (control.maxLength > 0) box->setMaxLength(control.maxLength);
+        // As the Windows number boxes: digits and "-" only.
+        box->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), box));
+        box->setTextMargins(0, 0, 0, 0);
+        widget = box;
+        break;
+      }
+      case FormControlKind::kButton:
+      case FormControlKind::kDisabledButton:
+        widget = new QPushButton(text, parent);
+        widget->setEnabled(control.kind == FormControlKind::kButton);
+        break;
+      case FormControlKind::kLabel:
+        widget = new QLabel(text, parent);
+        break;
+      case FormControlKind::kOrderList: {
+        auto* list = new QComboBox(parent);
+        for (const char* item : kFormOrderItems) list->addItem(QString::fromUtf8(item));
+        widget = list;
+        break;
+      }
+      case FormControlKind::kCheckBox:
+        widget = new QCheckBox(text, parent);
+        break;
+      case FormControlKind::kRadioButton: {
+        auto* radio = new QRadioButton(text, parent);
+        radioGroup->addButton(radio, control.id);
+        widget = radio;
+        break;
+      }
+      case FormControlKind::kIllustration: {
+        auto* label = new QLabel(parent);
+        DecodedPicture picture;
+        DecodePicture(kIllustrationJpeg, kIllustrationJpeg_size, picture);
+        label->setPixmap(QPixmap::fromImage(ImageOf(picture)));
+        label->setScaledContents(true);
+        widget = label;
+        break;
+      }
+    }
+    widget->setGeometry(control.left, control.top, control.width, control.height);
+    // Drops anywhere on the window are pictures, not text for a box.
+    widget->setAcceptDrops(false);
+    if (const char* tip = SettingTipText(control.id)) {
+      // As rich text, so that long tips wrap; shown long enough to read the longest.
+      widget->setToolTip(Qt::convertFromPlainText(ToQt(tip), Qt::WhiteSpaceNormal));
+      widget->setToolTipDuration(kTipShownMs);
+    }
+    controls_.insert(control.id, widget);
+    if (widget->focusPolicy() & Qt::TabFocus && widget->isEnabled()) tabOrder << widget;
+  }
+  for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  preview_ = new QLabel(this, Qt::Tool);
+  preview_->setWindowTitle(QString::fromUtf8(kMainWindowCaption));
+  preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  preview_->installEventFilter(this);
+}
+
+bool MainWindowQt::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == preview_) {
+    // Esc hides the preview, as on Windows; however it goes, "显示预览" follows.
+    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    if (key && key->key() == Qt::Key_Escape) preview_->hide();
+    if (event->type() == QEvent::Hide) {
+      static_cast<QCheckBox*>(Control(kFormPreviewBox))->setChecked(false);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindowQt::ShowControlValues() {
+  const Settings& values = model_.Controls();
+  const auto setText = [this](int id, const std::string& text) {
+    static_cast<QLineEdit*>(Control(id))->setText(QString::fromStdString(text));
+  };
+  setText(kFormConnectOffsetBox, values.connectOffset);
+  setText(kFormNearestOffsetBox, values.nearestOffset);
+  setText(kFormDelayBox, values.delay);
+  setText(kFormThresholdBox, values.threshold);
+  setText(kFormStrengthBox, values.strength);
+  static_cast<QComboBox*>(Control(kFormOrderList))->setCurrentIndex(values.orderIndex);
+  static_cast<QCheckBox*>(Control(kFormStraightLinesBox))->setChecked(values.straightLines);
+  static_cast<QRadioButton*>(
+      Control(values.scan == ScanOrder::kRows ? kFormRowsRadio : kFormColumnsRadio))
+      ->setChecked(true);
+}
+
+void MainWindowQt::ConnectControls() {
+  Settings& values = model_.Controls();
+  const auto follow = [this](int id, std::string& value) {
+    connect(static_cast<QLineEdit*>(Control(id)), &QLineEdit::textChanged, this,
+            [this, &value](const QString& text) {
+              value = text.toStdString();
+              HandRunInputOver();
+            });
+  };
+  follow(kFormConnectOffsetBox, values.connectOffset);
+  follow(kFormNearestOffsetBox, values.nearestOffset);
+  follow(kFormDelayBox, values.delay);
+  follow(kFormThresholdBox, values.threshold);
+  follow(kFormStrengthBox, values.strength);
+  connect(static_cast<QComboBox*>(Control(kFormOrderList)), &QComboBox::currentIndexChanged, this,
+          [this, &values](int index) {
+            values.orderIndex = index;
+            HandRunInputOver();
+          });
+  connect(static_cast<QCheckBox*>(Control(kFormStraightLinesBox)), &QCheckBox::toggled, this,
+          [this, &values](bool ticked) {
+            values.straightLines = ticked;
+            HandRunInputOver();
+          });
+  connect(
+      static_cast<QRadioButton*>(Control(kFormRowsRadio)), &QRadioButton::toggled, this,
+      [&values](bool ticked) { values.scan = ticked ? ScanOrder::kRows : ScanOrder::kColumns; });
+  connect(static_cast<QCheckBox*>(Control(kFormPreviewBox)), &QCheckBox::toggled, this,
+          &MainWindowQt::OnPreviewToggled);
+
+  const auto onClick = [this](int id, auto handler) {
+    connect(static_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
+  };
+  onClick(kFormOpenPaintButton, [this] { OnOpenPaintClicked(); });
+  onClick(kFormLoadButton, [this] { OnLoadClicked(); });
+  onClick(kFormBlackWhiteButton, [this] {
+    if (model_.BlackWhite()) RefreshStatus();
+  });
+  onClick(kFormInvertButton, [this] {
+    if (model_.Invert()) RefreshStatus();
+  });
+  onClick(kFormThinButton, [this] { OnThinClicked(); });
+
+  connect(&worker_, &DrawingWorker::HotkeyReady, this, &MainWindowQt::OnHotkeyReady);
+  connect(&worker_, &DrawingWorker::HotkeyFailed, this, [this](const QString& reason) {
+    std::fprintf(stderr, "quenlo: %s\n", reason.toLocal8Bit().constData());
+    ReportFailure(kHotkeyFailureText);
+    close();
+  });
+  connect(&worker_, &DrawingWorker::LogReplaced, this,
+          [this](const QString& text) { logBox_->setPlainText(ToQt(text.toStdString())); });
+  connect(&worker_, &DrawingWorker::LogAppended, this, [this](const QString& piece) {
+    logBox_->moveCursor(QTextCursor::End);
+    logBox_->insertPlainText(ToQt(piece.toStdString()));
+    logBox_->moveCursor(QTextCursor::End);
+  });
+  connect(&worker_, &DrawingWorker::RunStarted, this, &MainWindowQt::OnRunStarted);
+  connect(&worker_, &DrawingWorker::RunEnded, this, &MainWindowQt::OnRunEnded);
+  connect(&worker_, &DrawingWorker::InputThroughChanged, this, &MainWindowQt::SetInputThrough);
+}
+
+void MainWindowQt::Start(const std::vector<std::string>& commandLinePictures) {
+  auto* notice = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(kMessageBoxCaption),
+                                 QString::fromUtf8(kNoticeText), QMessageBox::Ok, this);
+  notice->setAttribute(Qt::WA_DeleteOnClose);
+  notice->open();
+  model_.ShowFirstPicture();
+  // The status and the command line's pictures wait for the hotkey, whose name the texts carry.
+  commandLinePictures_ = commandLinePictures;
+  HandOwnAreasOver();
+  worker_.start();
+}
+
+void MainWindowQt::OnHotkeyReady(const QString& name) {
+  model_.SetHotkeyName(name.toStdString());
+  ShowCaption();
+  RefreshStatus();
+  const std::vector<std::string> pictures = std::move(commandLinePictures_);
+  commandLinePictures_.clear();
+  if (!pictures.empty()) LoadPictures(pictures);
+}
+
+void MainWindowQt::RefreshStatus() {
+  const std::string status = model_.StatusLogText();
+  logBox_->setPlainText(ToQt(status));
+  const QImage canvas = ImageOf(model_.WorkingCanvas().Picture());
+  preview_->setPixmap(QPixmap::fromImage(canvas));
+  preview_->resize(canvas.isNull() ? QSize(1, 1) : canvas.size());
+  HandRunInputOver();
+  PrintForTests("status: " + ToQt(status).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+}
+
+void MainWindowQt::PrintForTests(const QString& line) const {
+  if (!printStatus_) return;
+  std::printf("%s\n", line.toStdString().c_str());
+  std::fflush(stdout);
+}
+
+void MainWindowQt::ShowCaption(const QString& prefix) {
+  const QString caption = prefix + QString::fromStdString(model_.Caption());
+  if (caption == windowTitle()) return;
+  setWindowTitle(caption);
+  PrintForTests("caption: " + caption);
+}
+
+void MainWindowQt::ReportFailure(const std::string& message) {
+  QMessageBox::warning(this, QString::fromUtf8(kMessageBoxCaption), ToQt(message));
+}
+
+void MainWindowQt::LoadPictures(const std::vector<std::string>& paths) {
+  const MainWindowModel::LoadResult result = model_.LoadPictures(paths);
+  if (result.loaded) RefreshStatus();
+  if (!result.failureMessage.empty()) ReportFailure(result.failureMessage);
+}
+
+void MainWindowQt::OnLoadClicked() {
+  if (!model_.PictureOperationAllowed()) return;
+  QFileDialog dialog(this, QString(), dialogFolder_);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters(PictureNameFilters());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString file = dialog.selectedFiles().front();
+  dialogFolder_ = QFileInfo(file).absolutePath();
+  LoadPictures({file.toStdString()});
+}
+
+void MainWindowQt::OnOpenPaintClicked() {
+  for (const char* program : kPaintPrograms) {
+    const QString path = QStandardPaths::findExecutable(QString::fromUtf8(program));
+    if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
+  }
+  ReportFailure(PaintFailureText(kPaintPrograms[0]));
+}
+
+void MainWindowQt::OnThinClicked() {
+  if (!model_.PictureOperationAllowed()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::string prefix;
+  TimedPump pump(
+      [&] {
+        ShowCaption(QString::fromStdString(prefix));
+        QCoreApplication::processEvents();
+      },
+      kThinningPumpInterval);
+  model_.Thin([&](const std::string& progress) {
+    prefix = progress;
+    pump();
+  });
+  QApplication::restoreOverrideCursor();
+  ShowCaption();
+  RefreshStatus();
+}
+
+void MainWindowQt::OnPreviewToggled(bool shown) {
+  if (shown) {
+    preview_->move(frameGeometry().right() - 8, frameGeometry().top());
+    preview_->show();
+  } else {
+    preview_->hide();
+  }
+  HandOwnAreasOver();
+}
+
+void MainWindowQt::HandRunInputOver() {
+  worker_.SetRunInput(model_.Points(), model_.ReadDrawSettings(), model_.Controls().delay);
+}
+
+void MainWindowQt::HandOwnAreasOver() {
+  std::vector<ScreenRect> areas{ScreenRectOf(*this)};
+  if (preview_->isVisible()) areas.push_back(ScreenRectOf(*preview_));
+  worker_.SetOwnWindowAreas(std::move(areas));
+}
+
+void MainWindowQt::OnRunStarted() {
+  model_.SetRunInProgress(true);
+  const DrawSettings settings = model_.ReadDrawSettings();
+  runTotalMoves_ = CountMoves(model_.Points(), ReadWholeNumberLeniently(settings.connectText),
+                              settings.orderIndex, ReadWholeNumberLeniently(settings.nearestText),
+                              settings.straightLines ? 1 : 0)
+                       .Total();
+  runStartedAt_ = QDateTime::currentMSecsSinceEpoch();
+  progressTimer_.start();
+  PrintForTests("run: started");
+}
+
+void MainWindowQt::ShowProgress() {
+  // The moves left at the pace kept so far; at the delay's before the first count comes in.
+  const std::int64_t done = worker_.MovesSoFar();
+  const std::int64_t elapsed = QDateTime::currentMSecsSinceEpoch() - runStartedAt_;
+  const double microsecondsPerMove =
+      done > 0 ? 1000.0 * static_cast<double>(elapsed) / static_cast<double>(done)
+               : std::max(1, ReadWholeNumberLeniently(model_.Controls().delay));
+  const std::int64_t remaining =
+      EstimateMilliseconds(std::max<std::int64_t>(runTotalMoves_ - done, 0), microsecondsPerMove);
+  ShowCaption(QString::fromStdString(ProgressCaptionPrefix(done, runTotalMoves_, remaining)));
+}
+
+void MainWindowQt::OnRunEnded() {
+  progressTimer_.stop();
+  model_.SetRunInProgress(false);
+  ShowCaption();
+  PrintForTests("run: ended");
+}
+
+void MainWindowQt::SetInputThrough(bool through) {
+  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(preview_)}) {
+    if (QWindow* handle = window->windowHandle()) {
+      handle->setFlag(Qt::WindowTransparentForInput, through);
+    }
+  }
+}
+
+void MainWindowQt::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    closed_ = true;
+    SaveSettingsFileAt(LinuxSettingsFilePath(), model_.Controls());
+    // A run in progress stops and lets the button go; the thread ends with it.
+    worker_.Stop();
+    preview_->close();
+  }
+  event->accept();
+  QApplication::quit();
+}
+
+void MainWindowQt::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindowQt::dropEvent(QDropEvent* event) {
+  // text/uri-list: QUrl undoes the percent-encoding of spaces and of names in any script.
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  }
+  event->acceptProposedAction();
+  // After the drop's own events are over: a message box must not block the drag source.
+  QTimer::singleShot(0, this, [this, paths] { LoadPictures(paths); });
+}
+
+void MainWindowQt::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  HandOwnAreasOver();
+}
+
+void MainWindowQt::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  HandOwnAreasOver();
+}
+
+}  // namespace quenlo

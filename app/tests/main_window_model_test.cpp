@@ -1,0 +1,153 @@
+#include "app/main_window_model.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/status_text.h"
+#include "imaging/tests/ascii_picture.h"
+#include "preview/load_failure_text.h"
+
+namespace quenlo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PictureFromAscii;
+using testing::PictureFromColours;
+
+class MainWindowModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("quenlo_model_test_" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // A file in the test's folder; names are UTF-8.
+  std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const fs::path path = folder_ / fs::u8path(name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path.u8string();
+  }
+
+  fs::path folder_;
+  MainWindowModel model_;
+};
+
+TEST_F(MainWindowModelTest, StartUpShowsTheBuiltInPictureAndTheHotkeyInCaptionAndStatus) {
+  EXPECT_EQ(model_.Caption(), "Quenlo - 支持拖入图片");
+  model_.SetHotkeyName("F5");
+  model_.ShowFirstPicture();
+  EXPECT_FALSE(model_.Points().empty());
+  EXPECT_EQ(model_.Caption(), "Quenlo - 支持拖入图片 - 快捷键【F5】");
+  EXPECT_EQ(model_.StatusLogText(), StatusText(model_.Points().size(), "F5"));
+  EXPECT_EQ(model_.WorkingCanvas().Width(), kFormCanvasWidth);
+}
+
+// A grey picture is black at the default threshold; 黑白 with a lower threshold converts the
+// loaded original again instead of the black canvas, and so turns it white.
+TEST_F(MainWindowModelTest, BlackWhiteConvertsTheLoadedOriginalWithNewValues) {
+  const std::vector<ColourValue> grey(3 * 2, 0x646464);
+  const std::string path = WriteFile("灰色 图片.bmp", PictureFromColours(3, 2, grey));
+  const MainWindowModel::LoadResult result = model_.LoadPictures({path});
+  ASSERT_TRUE(result.loaded) << result.failureMessage;
+  EXPECT_EQ(model_.Points().size(), 6u);
+  model_.Controls().threshold = "50";
+  ASSERT_TRUE(model_.BlackWhite());
+  EXPECT_TRUE(model_.Points().empty());
+  model_.Controls().threshold = "150";
+  ASSERT_TRUE(model_.BlackWhite());
+  EXPECT_EQ(model_.Points().size(), 6u);
+}
+
+TEST_F(MainWindowModelTest, InvertAndThinRebuildThePoints) {
+  const std::string path = WriteFile("bar.bmp", PictureFromAscii({
+                                                    ".....",
+                                                    ".###.",
+                                                    ".###.",
+                                                    ".###.",
+                                                    ".....",
+                                                }));
+  ASSERT_TRUE(model_.LoadPictures({path}).loaded);
+  EXPECT_EQ(model_.Points().size(), 9u);
+  ASSERT_TRUE(model_.Invert());
+  EXPECT_EQ(model_.Points().size(), 16u);  // the white border, now black
+  ASSERT_TRUE(model_.Invert());
+  EXPECT_EQ(model_.Points().size(), 9u);
+  std::vector<std::string> prefixes;
+  ASSERT_TRUE(model_.Thin([&](const std::string& prefix) { prefixes.push_back(prefix); }));
+  EXPECT_LT(model_.Points().size(), 9u);
+  ASSERT_FALSE(prefixes.empty());
+  EXPECT_EQ(prefixes.front().rfind("细化中 第1轮 ", 0), 0u) << prefixes.front();
+}
+
+TEST_F(MainWindowModelTest, PicturesThatAreNotLoadedKeepWhatTheUserHasAndSayWhy) {
+  model_.ShowFirstPicture();
+  const std::size_t points = model_.Points().size();
+  const std::string missing = (folder_ / "缺少.png").u8string();
+  const std::string text = WriteFile("notes.png", {'h', 'e', 'l', 'l', 'o'});
+  const struct {
+    std::vector<std::string> paths;
+    std::string message;
+  } cases[] = {
+      {{missing}, LoadFailureText(LoadFailure::kUnreadable, missing)},
+      {{text}, LoadFailureText(LoadFailure::kNotAPicture, text)},
+      {{missing, text}, SeveralFilesText({missing, text})},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    const MainWindowModel::LoadResult result = model_.LoadPictures(c.paths);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(result.failureMessage, c.message);
+    EXPECT_EQ(model_.Points().size(), points);
+  }
+}
+
+// Operations that arrive while a thinning lets events in, or while a run draws, are refused.
+TEST_F(MainWindowModelTest, PictureOperationsAreRefusedWhileBusy) {
+  const std::string path = WriteFile("dot.bmp", PictureFromAscii({"#.", ".."}));
+  model_.ShowFirstPicture();
+  const std::size_t points = model_.Points().size();
+  const auto tryAll = [&] {
+    EXPECT_FALSE(model_.BlackWhite());
+    EXPECT_FALSE(model_.Invert());
+    EXPECT_FALSE(model_.Thin(nullptr));
+    const MainWindowModel::LoadResult result = model_.LoadPictures({path});
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(result.failureMessage, "");
+  };
+  bool tried = false;
+  ASSERT_TRUE(model_.Thin([&](const std::string&) {
+    if (tried) return;
+    tried = true;
+    tryAll();
+  }));
+  EXPECT_TRUE(tried);
+  const std::size_t thinned = model_.Points().size();
+  EXPECT_LE(thinned, points);
+  model_.SetRunInProgress(true);
+  tryAll();
+  EXPECT_EQ(model_.Points().size(), thinned);
+  model_.SetRunInProgress(false);
+  EXPECT_TRUE(model_.Invert());
+}
+
+TEST_F(MainWindowModelTest, DrawSettingsFollowTheControls) {
+  Settings& controls = model_.Controls();
+  controls.connectOffset = "3";
+  controls.orderIndex = 1;
+  controls.nearestOffset = "-7";
+  controls.straightLines = false;
+  const DrawSettings settings = model_.ReadDrawSettings();
+  EXPECT_EQ(settings.connectText, "3");
+  EXPECT_EQ(settings.orderIndex, 1);
+  EXPECT_EQ(settings.nearestText, "-7");
+  EXPECT_FALSE(settings.straightLines);
+}
+
+}  // namespace
+}  // namespace quenlo
