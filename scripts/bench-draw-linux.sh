@@ -33,6 +33,7 @@ targets=("$@")
 TARGETS_WORK=$(mktemp -d /tmp/quenlo-bench-draw.XXXXXX)
 source "$root/tools/targets/targets.sh"
 trap 'targets_cleanup; rm -rf "$TARGETS_WORK"' EXIT
+trap 'exit 130' INT TERM
 
 line_drawing=$root/app/tests/pictures/line_drawing.png
 format="%-20s %-8s %-7s %6s %7s %8s %6s %7s %6s %6s %8s %6s %6s\n"
