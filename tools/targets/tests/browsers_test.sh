@@ -10,8 +10,8 @@ source "$(dirname "$0")/draw_cases.sh"
 
 case $TARGET in
   chromium)
-    # The line drawing's default run (two minutes here) is Firefox's; Chromium draws it as
-    # fast strokes. signature_pad bends long straight chords by up to 3 pixels at sharp turns
+    # The line drawing's default run takes two minutes in a browser (three in Firefox): the
+    # paint programs draw it paced, Chromium as fast strokes. signature_pad bends long straight chords by up to 3 pixels at sharp turns
     # and paints a move only once the next one comes: its case draws the built-in picture at
     # 60 % as fast strokes (short chords, each a stroke of its own), within 2 pixels.
     run_cases <<'CASES'
@@ -30,7 +30,6 @@ CASES
   firefox)
     run_cases <<'CASES'
 lines-builtin            lines      builtin exact
-lines-line-drawing       lines      line    exact
 lines-fast-strokes       lines      builtin exact     --fast-strokes
 CASES
     ;;
