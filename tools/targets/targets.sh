@@ -277,6 +277,7 @@ target_points() {
 target_draw() {
   local name=$1 picture=$2
   shift 2
+  DRAW_STATUS= DRAW_SUMMARY= COMPARED= MISSING= EXTRA=
   target_points "$picture" || return 1
   local before=$TARGETS_WORK/$name-before.png out=$TARGETS_WORK/$name.out
   x_screen capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before" || return 1
