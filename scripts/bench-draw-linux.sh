@@ -14,7 +14,8 @@
 #   TARGET     mtpaint, kolourpaint, chromium:PAGE, firefox:PAGE (PAGE: lines, coalesced,
 #              signature, dropping); default all paint programs, Chromium's four pages and
 #              Firefox's lines page
-# Without a display it runs itself under scripts/headless.sh.
+# BENCH_PICTURES="builtin" (default "builtin line") leaves the line drawing out: paced, it takes
+# minutes in a browser. Without a display it runs itself under scripts/headless.sh.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/headless.sh" bash "$0" "$@"; fi
@@ -33,6 +34,7 @@ targets=("$@")
 TARGETS_WORK=$(mktemp -d /tmp/quenlo-bench-draw.XXXXXX)
 source "$root/tools/targets/targets.sh"
 trap 'targets_cleanup; rm -rf "$TARGETS_WORK"' EXIT
+trap 'exit 130' INT TERM
 
 line_drawing=$root/app/tests/pictures/line_drawing.png
 format="%-20s %-8s %-7s %6s %7s %8s %6s %7s %6s %6s %8s %6s %6s\n"
@@ -75,7 +77,7 @@ for spec in "${targets[@]}"; do
     echo "$spec: $(target_program "$target" || echo "$target") is not installed"
     continue
   fi
-  for picture_name in builtin line; do
+  for picture_name in ${BENCH_PICTURES:-builtin line}; do
     for mode in paced none fast; do measure "$target" "$page" "$picture_name" "$mode"; done
   done
 done

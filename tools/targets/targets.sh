@@ -257,9 +257,11 @@ targets_cleanup() {
 }
 
 # target_points PICTURE: the picture's points as quenlo-cli process lists them, into
-# $TARGETS_WORK/points.txt.
+# $TARGETS_WORK/points.txt. DRAW_PICTURE_OPTIONS (words such as "--scale 60") go with the
+# picture here and to the drawing alike.
 target_points() {
-  "$QUENLO_CLI" process "$1" >"$TARGETS_WORK/points.txt" || return 1
+  # shellcheck disable=SC2086  # the options are words
+  "$QUENLO_CLI" process "$1" ${DRAW_PICTURE_OPTIONS:-} >"$TARGETS_WORK/points.txt" || return 1
   read -r POINTS_W POINTS_H POINTS_N <"$TARGETS_WORK/points.txt"
 }
 
@@ -275,10 +277,12 @@ target_points() {
 target_draw() {
   local name=$1 picture=$2
   shift 2
+  DRAW_STATUS= DRAW_SUMMARY= COMPARED= MISSING= EXTRA=
   target_points "$picture" || return 1
   local before=$TARGETS_WORK/$name-before.png out=$TARGETS_WORK/$name.out
   x_screen capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before" || return 1
-  "$QUENLO_CLI" draw "$picture" "$@" --at "$DRAW_X,$DRAW_Y" >"$out" 2>&1
+  # shellcheck disable=SC2086
+  "$QUENLO_CLI" draw "$picture" ${DRAW_PICTURE_OPTIONS:-} "$@" --at "$DRAW_X,$DRAW_Y" >"$out" 2>&1
   DRAW_STATUS=$?
   DRAW_SUMMARY=$(grep '^drawn ' "$out" | tail -n 1)
   # The last input may still be on its way to the screen: the comparison waits until the area

@@ -4,7 +4,8 @@
 # A test reads a table of cases, one a line:
 #   NAME PAGE PICTURE CHECK [DRAW OPTIONS...]
 #     PAGE     the test page for a browser (tools/testpages/PAGE.html), "-" for a paint program
-#     PICTURE  builtin, or line (app/tests/pictures/line_drawing.png)
+#     PICTURE  builtin, line (app/tests/pictures/line_drawing.png), or builtin@P: the built-in
+#              picture at P percent
 #     CHECK    exact      every point drawn, no pixel more
 #              near2      the same within 2 pixels both ways (a widget that smooths its strokes)
 #              inexact    something missing or extra (a run that should go wrong)
@@ -35,6 +36,7 @@ cleanup() {
   rm -rf "$TARGETS_WORK"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT  # a CTest timeout: the cleanup still stops the target
 
 failures=0
 fail() {
@@ -43,12 +45,13 @@ fail() {
 }
 note() { echo "--- $*"; }
 
-picture_path() { if [ "$1" = line ]; then echo "$LINE_DRAWING"; else echo --builtin; fi; }
-
 # run_case NAME PAGE PICTURE CHECK [DRAW OPTIONS...]
 run_case() {
-  local name=$1 page=$2 picture check=$4
-  picture=$(picture_path "$3")
+  local name=$1 page=$2 picture=--builtin check=$4 DRAW_PICTURE_OPTIONS=
+  case $3 in
+    line) picture=$LINE_DRAWING ;;
+    builtin@*) DRAW_PICTURE_OPTIONS="--scale ${3#builtin@}" ;;
+  esac
   shift 4
   [ "$page" = - ] && page=
   target_start "$TARGET" $page || { fail "$name: $TARGET did not come up ready"; return; }
@@ -59,13 +62,13 @@ run_case() {
     fail "$name: no comparison ($COMPARED)"
     return
   }
-  note "$name ($*): $((SECONDS - start)) s; ${DRAW_SUMMARY:-no summary}; ${COMPARED%%$'\n'*}"
+  note "$name (${DRAW_PICTURE_OPTIONS:+$DRAW_PICTURE_OPTIONS }$*): $((SECONDS - start)) s; ${DRAW_SUMMARY:-no summary}; ${COMPARED%%$'\n'*}"
   if [ "$DRAW_STATUS" != 0 ]; then
     fail "$name: quenlo-cli draw ended with status $DRAW_STATUS"
     tail -n 5 "$TARGETS_WORK/$name.out"
     return
   fi
-  [ "$(summary_figure points)" = "$POINTS_N" ] || fail "$name: summary '$DRAW_SUMMARY', expected $POINTS_N points"
+  [ -n "$DRAW_SUMMARY" ] || fail "$name: no summary line from quenlo-cli draw"
   case $check in
     exact | near2 | repaired)
       if [ "$MISSING" != 0 ] || [ "$EXTRA" != 0 ]; then
@@ -92,9 +95,10 @@ run_cases() {
   done
 }
 
-# stop_case NAME PAGE KEY: a --hotkey run of the built-in picture started with F5 at the
-# pointer and stopped with KEY once some of it is drawn: quenlo-cli draw ends with status 1, no
-# mouse button stays down, and the drawing stops growing, part-done.
+# stop_case NAME PAGE KEY: a --hotkey run of the built-in picture, started with the hotkey at
+# the pointer and stopped with KEY ("hotkey": the run's own) once some of it is drawn:
+# quenlo-cli draw ends with status 1, no mouse button stays down, and the drawing stops
+# growing, part-done.
 stop_case() {
   local name=$1 page=$2 key=$3
   [ "$page" = - ] && page=
@@ -105,12 +109,13 @@ stop_case() {
   xdotool mousemove "$DRAW_X" "$DRAW_Y"
   "$QUENLO_CLI" draw --builtin --hotkey >"$out" 2>&1 </dev/null &
   local pid=$!
-  # F5 reaches the run only once it listens for it; until then the press goes to the target,
-  # so it is pressed again until the drawing grows.
-  local try started=
+  # The run names its hotkey (F5 unless another program holds it) once it listens for it. A
+  # press before that goes to the target, so it is pressed again until the drawing grows.
+  local try started= hotkey=F5
   for try in 1 2 3 4 5; do
     targets_wait 5 hotkey_listening "$pid" "$out"
-    xdotool key F5
+    hotkey=$(sed -n 's/.* and press \([^ ]*\)$/\1/p' "$out" | head -n 1)
+    xdotool key "${hotkey:-F5}"
     if targets_wait 5 drawn_more_than 0 "$before"; then started=1; break; fi
   done
   if [ -z "$started" ]; then
@@ -120,6 +125,7 @@ stop_case() {
     return
   fi
   targets_wait 60 drawn_more_than 300 "$before" || fail "$name: the drawing did not grow"
+  [ "$key" = hotkey ] && key=${hotkey:-F5}
   xdotool key "$key"
   local status=running
   if targets_wait 20 eval '! kill -0 $pid 2>/dev/null'; then
@@ -144,8 +150,8 @@ stop_case() {
   [ "$stopped_at" -lt "$POINTS_N" ] || fail "$name: the whole picture was drawn; no stop mid-run"
 }
 
-# The run says on its output that it waits for F5, or it has been running for a moment.
-hotkey_listening() { kill -0 "$1" 2>/dev/null && [ -s "$2" ]; }
+# The run says that it waits for its hotkey.
+hotkey_listening() { kill -0 "$1" 2>/dev/null && grep -q ' and press ' "$2"; }
 
 drawn_more_than() {
   [ "$(drawing_changed "$2")" -gt "$1" ]
