@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Quenlo and runs the program's main job.
-#   run.sh [PICTURE] [quenlo-cli draw options]   on Linux: quenlo-cli draw
-#   run.sh --windows [PICTURE...]                Quenlo.exe under Wine
+#   run.sh [PICTURE...]                               on Linux: the window `quenlo`
+#   run.sh --cli [PICTURE] [quenlo-cli draw options]  on Linux: quenlo-cli draw --hotkey
+#   run.sh --windows [PICTURE...]                     Quenlo.exe under Wine
 # With a display (DISPLAY set):
-#   - by default Quenlo draws natively on the X11 desktop: `quenlo-cli draw PICTURE --hotkey`
-#     (the built-in picture when none is named); put the pointer where the picture's top-left
-#     corner goes in the program to draw into and press F5 (or the key it names); F5 or Esc
-#     stops the run;
+#   - by default the Linux window `quenlo` starts on the X11 desktop; with --cli Quenlo draws
+#     from the command line: `quenlo-cli draw PICTURE --hotkey` (the built-in picture when none
+#     is named). Put the pointer where the picture's top-left corner goes in the program to draw
+#     into and press F5 (or the key named); F5 or Esc stops the run;
 #   - with --windows it links a CJK font in the user's Wine prefix
 #     (scripts/wine-cjk-font-link.sh), then starts Quenlo.exe under Wine with the practice canvas
 #     (Sketchpad.exe) beside it to draw into: put the mouse on the canvas and press the hotkey
@@ -20,9 +21,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/setup.sh" >/dev/null
 
-windows=0
+windows=0 cli=0
 if [ "${1:-}" = --windows ]; then
   windows=1
+  shift
+elif [ "${1:-}" = --cli ]; then
+  cli=1
   shift
 fi
 
@@ -34,11 +38,15 @@ build_linux() {
   cmake --preset native >/dev/null
   cmake --build --preset native --target quenlo-cli >/dev/null
 }
+build_linux_window() {
+  cmake --preset native >/dev/null
+  cmake --build --preset native --target quenlo >/dev/null
+}
 bin=$root/build/win32
 program=$bin/app/Quenlo.exe
 sketchpad=$bin/tools/sketchpad/Sketchpad.exe
 probe=$bin/tools/probe/quenlo-probe.exe
-cli=$root/build/native/tools/cli/quenlo-cli
+cli_program=$root/build/native/tools/cli/quenlo-cli
 
 if [ -n "${DISPLAY:-}" ]; then
   if [ "$windows" = 1 ]; then
@@ -52,13 +60,17 @@ if [ -n "${DISPLAY:-}" ]; then
     kill "$canvas" 2>/dev/null || true
     exit $status
   fi
+  if [ "$cli" = 0 ]; then
+    build_linux_window
+    exec "$root/build/native/app/quenlo" "$@"
+  fi
   build_linux
   picture=--builtin
   if [ "$#" -gt 0 ] && [ "${1#-}" = "$1" ]; then
     picture=$1
     shift
   fi
-  exec "$cli" draw "$picture" --hotkey "$@"
+  exec "$cli_program" draw "$picture" --hotkey "$@"
 fi
 
 out=${QUENLO_SCREENSHOT_DIR:-$root/build/screenshots}
@@ -67,5 +79,5 @@ build_windows
   "$probe" "$out"
 if [ "$windows" = 0 ]; then
   build_linux
-  "$root/scripts/headless.sh" bash "$root/tools/targets/draw_demo_linux.sh" "$cli" "$out"
+  "$root/scripts/headless.sh" bash "$root/tools/targets/draw_demo_linux.sh" "$cli_program" "$out"
 fi
