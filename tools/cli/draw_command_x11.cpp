@@ -173,9 +173,9 @@ int RunDrawCommand(const std::vector<std::string>& args) {
     return UsageError("draw plans with the fast engine only", kDrawUsage);
   }
   PictureResult result;
-  if (!RunPictureOptions(pictureOptions, result, error)) {
+  if (const int status = RunPictureOptions(pictureOptions, result, error); status != kExitDone) {
     std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
-    return kExitFailed;
+    return status;
   }
 
   std::unique_ptr<X11Desktop> desktop = X11Desktop::Open(nullptr, error);
