@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Fast strokes, chosen in the preview's right-button menu ("快速笔画"), end to end:
+# Fast strokes, chosen in the preview's right-button menu ("快速笔画", with "容差1像素"), end to
+# end:
 #   - into the ordinary practice canvas (painting from its window messages), the built-in
-#     picture comes out exactly as its points;
+#     picture comes out exactly as its points, and both choices are in the settings file once
+#     Quenlo.exe has closed;
 #   - into a frame-bound canvas (--frames, as a browser page), at a delay of 10 ms, an F5 in the
-#     first pass stops the run at once: the button up within a second, the stop text, and the drawing grows no more;
+#     first pass stops the run at once: the button up within a second, the stop text, and the
+#     drawing grows no more;
 #   - the same during a repair pass, against a canvas that also drops every third press
 #     (--drop-presses 3), so that chords are sent again.
 source "$(dirname "$0")/e2e_common.sh"
@@ -15,8 +18,20 @@ note "built-in picture: $count points in $chords chords"
 start_quenlo
 probe wait "快捷键【F5】" 10 >/dev/null || fail "no F5 in the caption"
 tick_in_preview_menu 快速笔画
+tick_in_preview_menu 容差1像素
 draw_once "built-in picture, ordinary canvas" builtin-fast
 expect_fast_strokes "built-in picture, ordinary canvas" yes
+closing_quenlo
+# Both choices are remembered.
+settings_file=$(find "${WINEPREFIX:-$HOME/.wine}/drive_c/users" -ipath '*/quenlo/settings.ini' | head -n 1)
+[ -n "$settings_file" ] || fail "no settings file was written"
+grep -q '^fast_strokes=on' "$settings_file" || fail "fast strokes not remembered"
+grep -q '^tolerance_1px=on' "$settings_file" || fail "the 1-pixel tolerance not remembered"
+# The stops below need chords sent again: at a tolerance of 1 a dropped chord beside a drawn
+# one counts as drawn.
+KEEP_SETTINGS=1 start_quenlo
+probe wait "快捷键【F5】" 10 >/dev/null || fail "no F5 in the caption"
+tick_in_preview_menu 容差1像素
 
 # released_within_a_second: polls the practice canvas's log until every press is released.
 released_within_a_second() {
