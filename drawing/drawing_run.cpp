@@ -38,7 +38,7 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
   pacing_.reset();
   if (screen_ && paceOnScreen_) {
     pacing_.emplace(*screen_, desktop_, state_.isDrawing, ScreenPacing::kBoundMicroseconds, false,
-                    trustShownAtOnce_);
+                    handOverWaitsForPaint_);
   }
   driver_.SetPacing(pacing_ ? &*pacing_ : nullptr);
   lastFastStrokes_ = FastStrokesReport();
@@ -47,6 +47,7 @@ void DrawingRun::OnHotkeyPress(const std::function<DrawSettings()>& readSettings
     if (settings.fastStrokes && screen_) {
       FastStrokesOptions options;
       options.tolerance = settings.tolerance;
+      options.handOverEachInput = !handOverWaitsForPaint_;
       lastFastStrokes_ = RunFastStrokes(points_, options, driver_, state_, desktop_, *screen_);
       driver_.ShowInLog("\r\n快速笔画 " + std::to_string(lastFastStrokes_.passes) + "遍 重画" +
                         std::to_string(lastFastStrokes_.chordsSentAgain) + "条 未完成" +

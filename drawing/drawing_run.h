@@ -91,12 +91,13 @@ class DrawingRun {
   // True from a run's start until its planner call has returned (also while a stopped run
   // unwinds).
   bool RunInProgress() const { return runInProgress_; }
-  // `trustShownAtOnce`: the desktop's hand-over already waits until the target has painted
-  // (Windows), so a target that shows inputs at once is read only now and then.
-  void SetScreen(Screen* screen, bool paceOnScreen, bool trustShownAtOnce = false) {
+  // `handOverWaitsForPaint`: the desktop's hand-over already waits until the target has
+  // painted and costs that much (Windows): a target that shows inputs at once is read only now
+  // and then, and the first pass of fast strokes hands over sparsely.
+  void SetScreen(Screen* screen, bool paceOnScreen, bool handOverWaitsForPaint = false) {
     screen_ = screen;
     paceOnScreen_ = paceOnScreen;
-    trustShownAtOnce_ = trustShownAtOnce;
+    handOverWaitsForPaint_ = handOverWaitsForPaint;
   }
   // The last run's fast strokes; all 0 when it was planned.
   const FastStrokesReport& LastFastStrokes() const { return lastFastStrokes_; }
@@ -117,7 +118,7 @@ class DrawingRun {
   PlannerEngine engine_;
   Screen* screen_ = nullptr;
   bool paceOnScreen_ = false;
-  bool trustShownAtOnce_ = false;
+  bool handOverWaitsForPaint_ = false;
   FastStrokesReport lastFastStrokes_;
   std::optional<ScreenPacing> pacing_;  // the current or last run's
   void Stop();

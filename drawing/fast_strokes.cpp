@@ -94,6 +94,7 @@ class FastStrokesRun {
   FastStrokesRun(const FastStrokesOptions& options, MouseDriver& driver, DrawingState& state,
                  Desktop& desktop, Screen& screen)
       : tolerance_(std::clamp(options.tolerance, 0, 1)),
+        handOverEachInput_(options.handOverEachInput),
         maxPasses_(std::max(options.maxPasses, 1)),
         driver_(driver),
         state_(state),
@@ -128,7 +129,7 @@ class FastStrokesRun {
                        screen_.Read(readBack_.area, readBack_.before);
 
     driver_.SetPacing(nullptr);
-    driver_.SetHandOverEachInput(false);
+    driver_.SetHandOverEachInput(handOverEachInput_);
     report_.passes = 1;
     std::vector<std::int32_t> timesSent(chords.size(), 1);
     // The first chords show whether the target takes strokes this fast. One that drops many of
@@ -166,13 +167,14 @@ class FastStrokesRun {
           desktop_.Wait(kSettleInterval);
         }
       }
-      if (paced) driver_.SetPacing(&pacing_, false);
+      if (paced) driver_.SetPacing(&pacing_);
     }
     driver_.SetHandOverEachInput(true);
     if (!report_.readBack) return;
 
-    // A press is taken at once everywhere; what a target may not have taken yet is the move.
-    driver_.SetPacing(&pacing_, false);
+    // Presses are paced too: a program that reads the pointer's state late (mtpaint) draws a
+    // move only once it has taken the press before it.
+    driver_.SetPacing(&pacing_);
     std::vector<std::size_t> incomplete;
     bool trialSent = false;
     // The chords left out of the trial: nothing of them was shown, whatever lies near them now.
@@ -292,6 +294,7 @@ class FastStrokesRun {
   }
 
   const std::int32_t tolerance_;
+  const bool handOverEachInput_;
   const std::int32_t maxPasses_;
   MouseDriver& driver_;
   DrawingState& state_;

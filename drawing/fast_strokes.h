@@ -15,18 +15,18 @@
 // its points are not counted.
 //   1. Before the first chord the drawing area (the points' bounding box at the origin, grown by
 //      tolerance + 1 pixels) is read as "before".
-//   2. The first pass sends every chord as a stroke, without pacing on the screen, each stroke
-//      handed over at its release only (MouseDriver::SetHandOverEachInput). After the first
-//      kSampleChords the area is read back (as in 3): when at least one chord in
-//      kDroppedShareToPace of them is incomplete, the rest of the pass paces each chord's move
-//      on the screen (the target reads moves late, and sending again costs more). The same
+//   2. The first pass sends every chord as a stroke, without pacing on the screen, handed over
+//      as FastStrokesOptions::handOverEachInput says (MouseDriver::SetHandOverEachInput). After the
+//      first kSampleChords the area is read back (as in 3): when at least one chord in
+//      kDroppedShareToPace of them is incomplete, the rest of the pass paces each chord's press and
+//      move on the screen (the target reads moves late, and sending again costs more). The same
 //      look goes to every batch of kCheckEvery chords a batch after it was sent; a target with
 //      a backlog of input (a browser) is waited for before the next batch, as long as it shows
 //      more of the batch within each kBacklogWait (at most kSettleBound).
 //   3. After each pass the area is read again until every chord shows, or it has stayed the
 //      same over kSettleFrames reads a frame apart, or kSettleBound has passed; the chords that
-//      IncompleteChords names are sent again, with their moves paced on the screen and each
-//      after a pause of PauseBeforeStroke(pass) (less those shown meanwhile, looked at every
+//      IncompleteChords names are sent again, with their presses and moves paced on the screen and
+//      each after a pause of PauseBeforeStroke(pass) (less those shown meanwhile, looked at every
 //      kRelookInterval), until none is left or maxPasses passes have run. A chord whose second
 //      sending did not complete it is sent the other way from then on (SendingFor,
 //      PixelByPixelPath). When a read-back shows no pixel of the area changed at all (own
@@ -58,6 +58,12 @@ namespace quenlo {
 struct FastStrokesOptions {
   std::int32_t tolerance = 0;  // 0 or 1 pixel (others are held to that range)
   std::int32_t maxPasses = 8;  // the first pass included; at least 1
+  // The first pass hands over every stroke's inputs (false: every kStrokesPerHandOver-th
+  // release only). Where a hand-over costs a message round trip and a repaint (Windows), the
+  // sparse one keeps the pass fast; where it is one round trip to the X server, every input is
+  // handed over, since a program that reads the pointer late (mtpaint) drops most chords of a
+  // burst sent without them.
+  bool handOverEachInput = true;
 };
 
 struct FastStrokesReport {
@@ -66,7 +72,7 @@ struct FastStrokesReport {
   std::int32_t chordsSentAgain = 0;  // sendings in the repair passes
   std::int32_t incomplete = 0;       // chords still incomplete at the last read-back
   bool readBack = false;             // the drawing area could be read before and after
-  PacingFigures pacing;              // of the moves paced on the screen
+  PacingFigures pacing;              // of the inputs paced on the screen
 };
 
 FastStrokesReport RunFastStrokes(const PointList& points, const FastStrokesOptions& options,

@@ -79,7 +79,7 @@ void MouseDriver::MoveTo(std::int32_t x, std::int32_t y, bool inks) {
 }
 
 void MouseDriver::Press(ScreenPoint at) {
-  const bool paced = pacing_ && pacePresses_;
+  const bool paced = pacing_ != nullptr;
   if (paced) pacing_->BeforeInk(at);
   desktop_.LeftButtonDown();
   buttonDown_ = true;

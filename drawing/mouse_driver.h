@@ -75,11 +75,7 @@ class MouseDriver : public DrawCallbacks {
     unshownLog_.clear();
   }
   bool Logging() const { return logging_; }
-  // `pacePresses` false paces the moves with the button down only.
-  void SetPacing(ScreenPacing* pacing, bool pacePresses = true) {
-    pacing_ = pacing;
-    pacePresses_ = pacePresses;
-  }
+  void SetPacing(ScreenPacing* pacing) { pacing_ = pacing; }
   ScreenPacing* Pacing() const { return pacing_; }
   void SetHandOverEachInput(bool each);
   static constexpr int kStrokesPerHandOver = 8;
@@ -108,7 +104,6 @@ class MouseDriver : public DrawCallbacks {
   bool buttonDown_ = false;  // from a stroke's press to its release
   bool logging_ = true;
   ScreenPacing* pacing_ = nullptr;
-  bool pacePresses_ = true;
   bool handOverEachInput_ = true;
   int strokesNotHandedOver_ = 0;
   std::int32_t pointsDrawn_ = 0;

@@ -127,7 +127,9 @@ TEST(FastStrokes, RepairsUntilTheTargetShowsEveryChord) {
     // Exact, or within the tolerance both ways.
     const auto inked = InkedPoints(rig.target);
     const auto wanted = SetOf(points);
-    if (c.tolerance == 0) EXPECT_TRUE(inked == wanted) << c.what;
+    if (c.tolerance == 0) {
+      EXPECT_TRUE(inked == wanted) << c.what;
+    }
     EXPECT_TRUE(Near(inked, wanted, c.tolerance) && Near(wanted, inked, c.tolerance)) << c.what;
     EXPECT_EQ(rig.RunEnds(), 1) << c.what;
     EXPECT_EQ(rig.state.isDrawing, 0) << c.what;
