@@ -154,13 +154,20 @@ TEST(FastStrokes, FirstPassSendsEachChordAsAStrokeOfItsOwn) {
   const std::vector<std::string> firstPass(rig.target.input.begin(), rig.target.input.begin() + 7);
   EXPECT_EQ(firstPass, (std::vector<std::string>{"move 20 30", "down", "move 22 30", "wait 0", "up",
                                                  "move 29 39", "down"}));
-  // Not handed over one by one: the strokes are handed over together when the pass ends.
-  EXPECT_EQ(std::vector<std::string>(rig.target.notHandedOver.begin(),
-                                     rig.target.notHandedOver.begin() + 4),
-            (std::vector<std::string>{"move 20 30", "down", "move 22 30", "up"}));
+  EXPECT_EQ(rig.target.notHandedOver, std::vector<std::string>{});  // each input, by default
   EXPECT_NE(rig.target.log.find("1:(0,0)-2-(2,0)\r\n2:(9,9)-1-(9,9)\r\n"), std::string::npos)
       << rig.target.log;
   EXPECT_NE(rig.target.log.find("共画点数 3/4"), std::string::npos) << rig.target.log;
+
+  // Sparse hand-overs: the strokes are handed over together when the pass ends.
+  FastStrokesRig sparse;
+  FastStrokesOptions options;
+  options.handOverEachInput = false;
+  sparse.Run({{0, 0}, {1, 0}, {2, 0}, {9, 9}}, options);
+  ASSERT_GE(sparse.target.notHandedOver.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(sparse.target.notHandedOver.begin(),
+                                     sparse.target.notHandedOver.begin() + 4),
+            (std::vector<std::string>{"move 20 30", "down", "move 22 30", "up"}));
 }
 
 // A target that shows part of the drawing gets every pass. One that shows nothing at all gets
