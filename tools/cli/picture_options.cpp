@@ -99,6 +99,22 @@ bool ParseWholeNumberStrictly(const std::string& text, std::int32_t& value) {
   return result == std::errc() && stop == end;
 }
 
+bool TakeOptionValue(const std::vector<std::string>& rest, std::size_t& i, std::string& name,
+                     std::string& value, std::string& error) {
+  const std::string& arg = rest[i];
+  const std::size_t equals = arg.find('=');
+  name = arg.substr(0, equals);
+  if (equals != std::string::npos) {
+    value = arg.substr(equals + 1);
+  } else if (i + 1 < rest.size()) {
+    value = rest[++i];
+  } else {
+    error = name + " needs a value";
+    return false;
+  }
+  return true;
+}
+
 bool ParsePictureOptions(const std::vector<std::string>& args,
                          const std::vector<std::string>& commandValueOptions,
                          PictureOptions& options, std::vector<std::string>& rest,
@@ -122,16 +138,12 @@ bool ParsePictureOptions(const std::vector<std::string>& args,
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     if (IsOurValueOption(name)) {
+      std::string taken;
       std::string value;
-      if (equals != std::string::npos) {
-        value = arg.substr(equals + 1);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        error = name + " needs a value";
+      if (!TakeOptionValue(args, i, taken, value, error) ||
+          !ApplyValueOption(name, value, options, error)) {
         return false;
       }
-      if (!ApplyValueOption(name, value, options, error)) return false;
       continue;
     }
     rest.push_back(arg);

@@ -51,6 +51,11 @@ bool ParsePictureOptions(const std::vector<std::string>& args,
                          PictureOptions& options, std::vector<std::string>& rest,
                          std::string& error);
 
+// Splits "--name=value" or "--name value" at rest[i] (moving i past a separate value) into
+// name and value. False, with a message, when the value is missing.
+bool TakeOptionValue(const std::vector<std::string>& rest, std::size_t& i, std::string& name,
+                     std::string& value, std::string& error);
+
 // Reads a whole signed 32-bit decimal number strictly: an optional sign and digits, nothing
 // else, within range (false otherwise). Settings typed into the window are read leniently
 // instead (ReadWholeNumberLeniently, base/whole_number.h).

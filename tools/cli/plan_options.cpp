@@ -48,22 +48,6 @@ bool ApplyPlanOption(const std::string& name, const std::string& value, PlanOpti
 
 }  // namespace
 
-bool TakeOptionValue(const std::vector<std::string>& rest, std::size_t& i, std::string& name,
-                     std::string& value, std::string& error) {
-  const std::string& arg = rest[i];
-  const std::size_t equals = arg.find('=');
-  name = arg.substr(0, equals);
-  if (equals != std::string::npos) {
-    value = arg.substr(equals + 1);
-  } else if (i + 1 < rest.size()) {
-    value = rest[++i];
-  } else {
-    error = name + " needs a value";
-    return false;
-  }
-  return true;
-}
-
 bool ParsePlanOptions(const std::vector<std::string>& rest,
                       const std::vector<std::string>& otherValueOptions, PlanOptions& options,
                       std::vector<std::string>* others, std::string& error) {

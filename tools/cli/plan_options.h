@@ -36,9 +36,4 @@ bool ParsePlanOptions(const std::vector<std::string>& rest,
                       const std::vector<std::string>& otherValueOptions, PlanOptions& options,
                       std::vector<std::string>* others, std::string& error);
 
-// Splits "--name=value" or "--name value" at rest[i] (moving i past a separate value) into
-// name and value. False, with a message, when the value is missing.
-bool TakeOptionValue(const std::vector<std::string>& rest, std::size_t& i, std::string& name,
-                     std::string& value, std::string& error);
-
 }  // namespace quenlo::cli
