@@ -49,7 +49,7 @@ class ScreenPacing {
   // The longest wait for one input while the target shows what it is sent.
   // Long enough for a frame-bound target on a loaded machine to show a frame late: a move sent
   // after a wait that ran out may merge with the one still waiting.
-  static constexpr std::int64_t kBoundMicroseconds = 250'000;
+  static constexpr std::int64_t kBoundMicroseconds = 500'000;
   // The wait per input once the target has shown nothing kTimeoutsBeforeFallback times in a row.
   static constexpr std::int64_t kFallbackWait = 20'000;
   static constexpr int kTimeoutsBeforeFallback = 3;

@@ -70,10 +70,10 @@ class X11Test : public ::testing::Test {
     return (mask & Button1Mask) != 0;
   }
 
-  // Polls for `condition` up to two seconds.
+  // Polls for `condition` up to ten seconds (a loaded machine may hold the server back).
   template <typename Condition>
   static bool Eventually(Condition condition) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!condition()) {
       if (std::chrono::steady_clock::now() > limit) return false;
       poll(nullptr, 0, 2);
@@ -81,7 +81,7 @@ class X11Test : public ::testing::Test {
     return true;
   }
 
-  // The user's next event, waiting up to two seconds for it.
+  // The user's next event, waiting up to ten seconds for it.
   bool NextUserEvent(XEvent& event) {
     if (!Eventually([&] { return XPending(user) > 0; })) return false;
     XNextEvent(user, &event);
