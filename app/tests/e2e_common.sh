@@ -187,6 +187,15 @@ log_has() { probe text "$MAIN" $LOG_BOX 2 | grep -qF -- "$1"; }
 # without a press of their own.
 presses() { grep -c '^down ' "$SKETCH_LOG"; }
 releases() { grep -c '^up ' "$SKETCH_LOG"; }
+
+# released_within_a_second: polls the practice canvas's log until every press is released.
+released_within_a_second() {
+  local end=$(($(date +%s%N) + 1000000000))
+  until [ "$(presses)" = "$(releases)" ]; do
+    [ "$(date +%s%N)" -lt $end ] || return 1
+    sleep 0.05
+  done
+}
 stray_releases() { grep -c '^stray-up ' "$SKETCH_LOG"; }
 
 # presses_paired LABEL: every press the practice canvas logged was released once, and no

@@ -33,15 +33,6 @@ KEEP_SETTINGS=1 start_quenlo
 probe wait "快捷键【F5】" 10 >/dev/null || fail "no F5 in the caption"
 tick_in_preview_menu 容差1像素
 
-# released_within_a_second: polls the practice canvas's log until every press is released.
-released_within_a_second() {
-  local end=$(($(date +%s%N) + 1000000000))
-  until [ "$(presses)" = "$(releases)" ]; do
-    [ "$(date +%s%N)" -lt $end ] || return 1
-    sleep 0.05
-  done
-}
-
 # at_least_presses N: the canvas saw N presses or more, the dropped ones included.
 at_least_presses() { [ "$(grep -cE '^(down|dropped) ' "$SKETCH_LOG")" -ge "$1" ]; }
 

@@ -25,15 +25,6 @@ start_run() {
   wait_for 20 log_has "1:(" || fail "$1: F5 started no run"
 }
 
-# released_within_a_second: polls the practice canvas's log until every press is released.
-released_within_a_second() {
-  local end=$(($(date +%s%N) + 1000000000))
-  until [ "$(presses)" = "$(releases)" ]; do
-    [ "$(date +%s%N)" -lt $end ] || return 1
-    sleep 0.05
-  done
-}
-
 note "stop at delay 1"
 start_run "delay 1"
 sleep 1  # the user lets it draw for a second
