@@ -35,6 +35,10 @@ class Desktop {
   // Pauses for `microseconds` while letting the program's other events run (<= 0: no pause,
   // pending events only).
   virtual void Wait(std::int64_t microseconds) = 0;
+  // A short wait inside one input's hand-over or pacing (a poll of the screen, a settling
+  // read), as Wait but not one of the run's pauses: a desktop that counts the pauses for the
+  // run's progress leaves these out.
+  virtual void Poll(std::int64_t microseconds) { Wait(microseconds); }
   virtual void ReplaceLog(const std::string& text) = 0;
   virtual void AppendLog(const std::string& piece) = 0;
 };

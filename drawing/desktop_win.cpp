@@ -216,6 +216,10 @@ std::uint32_t WindowsDesktop::UptimeMilliseconds() { return GetTickCount(); }
 void WindowsDesktop::Wait(std::int64_t microseconds) {
   lastPauseBeganAt_ = GetTickCount();
   if (pausesBegun_++ == 0) firstPauseBeganAt_ = lastPauseBeganAt_;
+  Poll(microseconds);
+}
+
+void WindowsDesktop::Poll(std::int64_t microseconds) {
   timer_.Wait(microseconds, keepPausing_);
   // A window shown by an event handled inside the pause (a message box, the preview) must
   // not take the run's input either.

@@ -44,6 +44,7 @@ class WindowsDesktop : public Desktop {
   void LetInputThroughOwnWindows(bool through) override;
   std::uint32_t UptimeMilliseconds() override;
   void Wait(std::int64_t microseconds) override;
+  void Poll(std::int64_t microseconds) override;
   void ReplaceLog(const std::string& text) override;
   void AppendLog(const std::string& piece) override;
 

@@ -164,7 +164,7 @@ class FastStrokesRun {
             deadline = now + kBacklogWait;
           }
           if (!paced || now >= deadline || now - start >= kSettleBound) break;
-          desktop_.Wait(kSettleInterval);
+          desktop_.Poll(kSettleInterval);
         }
       }
       if (paced) driver_.SetPacing(&pacing_);
@@ -283,7 +283,7 @@ class FastStrokesRun {
         return true;
       }
       previous = readBack_.after;
-      desktop_.Wait(kSettleInterval);
+      desktop_.Poll(kSettleInterval);
     }
   }
 

@@ -41,7 +41,7 @@ void ScreenPacing::PauseUntil(std::int64_t deadline) {
   for (;;) {
     const std::int64_t left = deadline - screen_.NowMicroseconds();
     if (left <= 0 || keepGoing_ == 0) return;
-    desktop_.Wait(std::min(left, kPollMicroseconds));
+    desktop_.Poll(std::min(left, kPollMicroseconds));
   }
 }
 
@@ -82,7 +82,7 @@ void ScreenPacing::AfterInk() {
     }
     const std::int64_t left = deadline - screen_.NowMicroseconds();
     if (left <= 0 || keepGoing_ == 0) break;
-    desktop_.Wait(std::min(left, kPollMicroseconds));
+    desktop_.Poll(std::min(left, kPollMicroseconds));
   }
   figures_.waitedMicroseconds += screen_.NowMicroseconds() - start;
   shownAtOnceInARow_ = 0;

@@ -48,6 +48,10 @@ void TimedDesktop::Wait(std::int64_t microseconds) {
   Timed(&RunTimes::pauseMs, [&] { inner_.Wait(microseconds); });
 }
 
+void TimedDesktop::Poll(std::int64_t microseconds) {
+  Timed(&RunTimes::pauseMs, [&] { inner_.Poll(microseconds); });
+}
+
 void TimedDesktop::ReplaceLog(const std::string& text) {
   Timed(&RunTimes::logMs, [&] { inner_.ReplaceLog(text); });
 }

@@ -37,6 +37,7 @@ class TimedDesktop : public Desktop {
   void LetInputThroughOwnWindows(bool through) override;
   std::uint32_t UptimeMilliseconds() override { return inner_.UptimeMilliseconds(); }
   void Wait(std::int64_t microseconds) override;
+  void Poll(std::int64_t microseconds) override;
   void ReplaceLog(const std::string& text) override;
   void AppendLog(const std::string& piece) override;
 
