@@ -1,6 +1,7 @@
 #include "app/drawing_worker_qt.h"
 
 #include <memory>
+#include <utility>
 
 #include "drawing/desktop_x11.h"
 #include "drawing/global_keys_x11.h"
@@ -37,6 +38,21 @@ void DrawingWorker::Stop() {
   InterruptDesktop();
 }
 
+void DrawingWorker::RequestStart(std::optional<ScreenPoint> at) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  startRequested_ = true;
+  stopRequested_ = false;
+  requestedAt_ = at;
+  if (desktop_) desktop_->InterruptWait();
+}
+
+void DrawingWorker::RequestStop() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  startRequested_ = false;
+  stopRequested_ = true;
+  if (desktop_) desktop_->InterruptWait();
+}
+
 void DrawingWorker::InterruptDesktop() {
   const std::lock_guard<std::mutex> lock(mutex_);
   if (desktop_) desktop_->InterruptWait();
@@ -57,6 +73,8 @@ void DrawingWorker::run() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     desktop_ = desktop.get();
+    // A request made before the desktop was there is taken at the first wait.
+    if (startRequested_ || stopRequested_) desktop_->InterruptWait();
   }
   emit HotkeyReady(QString::fromStdString(keys->HotkeyName()));
 
@@ -87,6 +105,8 @@ void DrawingWorker::run() {
   const auto readSettings = [&runSettings] { return runSettings; };
   bool startPending = false;
   std::uint32_t startPressedAt = 0;
+  std::optional<ScreenPoint> startAt;
+  bool startAsked = false;  // the pending start is the toggle command's, not a press
   desktop->SetKeyHandler([&](X11KeySym key, std::uint32_t pressedAt) {
     const GlobalKey which = keys->Which(key);
     if (which == GlobalKey::kOther) return;
@@ -96,18 +116,43 @@ void DrawingWorker::run() {
     } else if (which == GlobalKey::kHotkey) {
       startPending = true;
       startPressedAt = pressedAt;
+      startAt.reset();
+      startAsked = false;
     }
   });
   desktop->SetInterruptHandler([&] {
-    if (!stopping_) return;
-    drawingRun.OnMainWindowClosing();
-    runDesktop->LeftButtonUp();
+    if (stopping_) {
+      drawingRun.OnMainWindowClosing();
+      runDesktop->LeftButtonUp();
+      return;
+    }
+    // The toggle command's requests, as the hotkey's presses: a stop from inside the run's
+    // pause, a start taken by the loop below once no run is in progress.
+    bool stopAsked = false;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stopAsked = std::exchange(stopRequested_, false);
+      if (std::exchange(startRequested_, false)) {
+        startPending = true;
+        startAsked = true;
+        startAt = requestedAt_;
+      } else if (stopAsked) {
+        startPending = false;
+      }
+    }
+    if (stopAsked && drawingRun.RunInProgress() && state.isDrawing != 0) {
+      drawingRun.OnHotkeyPress(readSettings, runDesktop->UptimeMilliseconds());
+    }
   });
 
   while (!stopping_) {
     desktop->Wait(kIdleWaitMicroseconds);
     if (!startPending || stopping_) continue;
     startPending = false;
+    if (startAt) desktop->SetCursor(startAt->x, startAt->y);
+    // The window asked for this start knowing of no run in progress: it is no press left over
+    // from the run that just ended, which a stamp at that run's end would make it.
+    if (startAsked) startPressedAt = desktop->UptimeMilliseconds() + 1;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       runPoints = points_;

@@ -8,6 +8,11 @@
 // the run's start and end, and whether the window must let input through. The window's own
 // screen areas (for the read-back to pass over) are handed in and read under a lock.
 //
+// RequestStart and RequestStop (from the window's thread) do what the hotkey's presses do, for
+// the toggle command (toggle_listener_qt.h): a start at the pointer or at a given point, once
+// no run is in progress; a stop of the run in progress, at once (the button released inside its
+// pause), which also drops a start asked for and not yet begun.
+//
 // Stop() (from the window's thread) ends the thread: a run in progress stops after its current
 // pause with the left button released, and no later press starts one. The desktop releases the
 // button again when it closes, so no path leaves it down.
@@ -17,6 +22,7 @@
 #include <QThread>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +45,9 @@ class DrawingWorker : public QThread {
   void SetRunInput(const PointList& points, const DrawSettings& settings,
                    const std::string& delayText);
   void SetOwnWindowAreas(std::vector<ScreenRect> areas);
+  // See above; both return at once. `at`: where the picture's top-left goes, else the pointer.
+  void RequestStart(std::optional<ScreenPoint> at);
+  void RequestStop();
   // Ends the thread (see above); returns at once, wait() for the end.
   void Stop();
   // Moves made by the run in progress, for its progress; 0 between runs.
@@ -65,6 +74,9 @@ class DrawingWorker : public QThread {
   std::string delayText_ = "1";
   std::vector<ScreenRect> ownAreas_;
   X11Desktop* desktop_ = nullptr;
+  bool startRequested_ = false;
+  bool stopRequested_ = false;
+  std::optional<ScreenPoint> requestedAt_;
 
   std::atomic<bool> stopping_{false};
   std::atomic<std::int64_t> moves_{0};

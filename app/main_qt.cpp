@@ -4,14 +4,25 @@
 // are; --print-status writes the status texts and captions to standard output.
 #include <QApplication>
 #include <QStyleFactory>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/main_window_model.h"
 #include "app/main_window_qt.h"
 #include "app/settings_file_linux.h"
+#include "app/toggle_command_linux.h"
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> commandLine(argv + 1, argv + argc);
+  if (quenlo::IsToggleCommand(commandLine)) {
+    std::string out, err;
+    const int status =
+        quenlo::RunToggleCommand(commandLine, quenlo::ToggleSocketPlaceHere(), out, err);
+    std::fputs(out.c_str(), stdout);
+    std::fputs(err.c_str(), stderr);
+    return status;
+  }
   // The drawing goes through XTEST on the X server that shows the window.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication application(argc, argv);

@@ -315,6 +315,10 @@ void MainWindowQt::Start(const std::vector<std::string>& commandLinePictures) {
   commandLinePictures_ = commandLinePictures;
   HandOwnAreasOver();
   worker_.start();
+  toggle_ = new ToggleListener(
+      worker_, [this] { return model_.Points(); },
+      [this](const QString& line) { PrintForTests(line); }, this);
+  toggle_->Listen();
 }
 
 void MainWindowQt::OnHotkeyReady(const QString& name) {

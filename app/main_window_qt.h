@@ -20,6 +20,7 @@
 
 #include "app/drawing_worker_qt.h"
 #include "app/main_window_model.h"
+#include "app/toggle_listener_qt.h"
 
 class QPlainTextEdit;
 
@@ -80,6 +81,7 @@ class MainWindowQt : public QWidget {
   QString dialogFolder_;
   std::vector<std::string> commandLinePictures_;
   bool closed_ = false;
+  ToggleListener* toggle_ = nullptr;  // `quenlo --toggle`'s requests
 };
 
 }  // namespace quenlo
