@@ -68,6 +68,7 @@ void PlacementOverlay::Begin(const PointList& points, const QImage& capture, QSc
   points_.setDevicePixelRatio(ratio);
 
   finished_ = false;
+  screen_ = screen;
   setGeometry(screen->geometry());
   pointer_ = mapFromGlobal(QCursor::pos(screen));
   if (OnX11()) {
@@ -139,6 +140,11 @@ void PlacementOverlay::keyPressEvent(QKeyEvent* event) {
 void PlacementOverlay::Finish(bool placed, QPoint at) {
   if (finished_) return;
   finished_ = true;
+  // The outline's frame is one pixel wider than the points.
+  const qreal ratio = points_.devicePixelRatio();
+  shownArea_ = QRect((QPointF(pointer_) * ratio).toPoint(), points_.size())
+                   .adjusted(-1, -1, 2, 2)
+                   .intersected(capture_.rect());
   if (QWindow* handle = windowHandle()) handle->setKeyboardGrabEnabled(false);
   hide();
   placed ? emit Placed(ScreenPoint{at.x(), at.y()}) : emit Cancelled();
@@ -161,16 +167,35 @@ bool PlacementOverlay::UnmappedByDisplay() {
   return reply && reply->map_state == XCB_MAP_STATE_UNMAPPED;
 }
 
+bool PlacementOverlay::ScreenShowsCaptureAgain() {
+  if (!screen_ || capture_.isNull() || shownArea_.isEmpty()) return true;
+  const qreal ratio = capture_.devicePixelRatio();
+  const QRect logical(QPointF(shownArea_.topLeft() / ratio).toPoint(),
+                      QSizeF(shownArea_.size() / ratio).toSize());
+  const QImage now =
+      screen_->grabWindow(0, logical.x(), logical.y(), logical.width(), logical.height())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+  const QImage before = capture_.copy(shownArea_).convertToFormat(QImage::Format_RGB32);
+  return now.size() == before.size() && now == before;
+}
+
 bool PlacementOverlay::HideAndWaitUntilGone(int limitMs) {
   if (isVisible()) Finish(false, QPoint());
   QElapsedTimer elapsed;
   elapsed.start();
-  for (;;) {
-    if (UnmappedByDisplay()) return true;
+  while (!UnmappedByDisplay()) {
     if (elapsed.elapsed() > limitMs) return false;
     QCoreApplication::processEvents();
     QThread::msleep(kUnmapPollIntervalMs);
   }
+  if (!OnX11()) return true;
+  elapsed.restart();
+  while (!ScreenShowsCaptureAgain() && elapsed.elapsed() < kRepaintLimitMs) {
+    QCoreApplication::processEvents();
+    QThread::msleep(kUnmapPollIntervalMs);
+  }
+  return true;
 }
 
 }  // namespace quenlo

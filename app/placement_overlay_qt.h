@@ -4,9 +4,10 @@
 // Begin() shows the capture full screen on the screen it came from, with the picture's points
 // (dimmed) and its outline following the pointer, their top-left at the pointer. A left click
 // emits Placed (on the button's release) with that point in the display's own pixels; Esc, or
-// any other button, emits Cancelled. Either way the overlay hides itself first, and HideAndWaitUntilGone tells when the
-// display has taken it off the screen: the run must not begin while it still covers the target
-// (its strokes would land on the overlay, and its screen reads would see the capture).
+// any other button, emits Cancelled. Either way the overlay hides itself first, and
+// HideAndWaitUntilGone tells when the display has taken it off the screen: the run must not begin
+// while it still covers the target (its strokes would land on the overlay, and its screen reads
+// would see the capture).
 //
 // The capture comes through a ScreenCapture function: on X11 the screen's own grab
 // (CaptureScreen); a desktop that lets no program read the screen that way gives its own
@@ -46,6 +47,9 @@ class PlacementOverlay : public QWidget {
   // it has, false when `limitMs` passed first.
   bool HideAndWaitUntilGone(int limitMs);
 
+  // After this, a target that changed under the overlay (a caret that blinks) is drawn on anyway.
+  static constexpr int kRepaintLimitMs = 1000;
+
  signals:
   void Placed(ScreenPoint topLeft);
   void Cancelled();
@@ -60,10 +64,13 @@ class PlacementOverlay : public QWidget {
  private:
   void Finish(bool placed, QPoint at);
   bool UnmappedByDisplay();
+  bool ScreenShowsCaptureAgain();
 
   QImage capture_;
   QImage points_;  // the picture's points, dimmed, on transparent pixels
   QPoint pointer_;
+  QScreen* screen_ = nullptr;
+  QRect shownArea_;  // where the points and outline were last shown, in the capture's pixels
   bool finished_ = true;
 };
 

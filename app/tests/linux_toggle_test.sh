@@ -118,7 +118,10 @@ import socket, sys
 s = socket.socket(socket.AF_UNIX)
 s.settimeout(5)
 s.connect(sys.argv[1])
-s.sendall(b"toggle\n")
+try:
+    s.sendall(b"toggle\n")
+except BrokenPipeError:
+    pass  # refused before the request went out: the answer is there to read
 print(s.recv(100).decode().strip())' "$socket") || fail "another user could not connect to a 0666 socket"
 chmod 0600 "$socket"
 case $answer in refused:*) ;; *) fail "another user's request was answered: $answer" ;; esac
