@@ -107,12 +107,24 @@ void DrawingWorker::run() {
   std::uint32_t startPressedAt = 0;
   std::optional<ScreenPoint> startAt;
   bool startAsked = false;  // the pending start is the toggle command's, not a press
+  // A stop lands inside a wait, but not always inside the run's pause: in the pacing's polls
+  // after a press, say. The run notices it only after its next pause (a minute at a long
+  // delay), so every wait is cut short from the stop until the run has ended.
+  bool stopUnwinding = false;
+  bool closingTaken = false;  // the same for the window's closing (Stop())
+  const auto cutPausesUntilRunEnds = [&] {
+    stopUnwinding = true;
+    runDesktop->InterruptWait();
+  };
   desktop->SetKeyHandler([&](X11KeySym key, std::uint32_t pressedAt) {
     const GlobalKey which = keys->Which(key);
     if (which == GlobalKey::kOther) return;
     if (drawingRun.RunInProgress()) {
       // The hotkey's press toggles the run off; Esc is a stop only.
-      if (state.isDrawing != 0) drawingRun.OnHotkeyPress(readSettings, pressedAt);
+      if (state.isDrawing != 0) {
+        drawingRun.OnHotkeyPress(readSettings, pressedAt);
+        cutPausesUntilRunEnds();
+      }
     } else if (which == GlobalKey::kHotkey) {
       startPending = true;
       startPressedAt = pressedAt;
@@ -122,8 +134,12 @@ void DrawingWorker::run() {
   });
   desktop->SetInterruptHandler([&] {
     if (stopping_) {
-      drawingRun.OnMainWindowClosing();
-      runDesktop->LeftButtonUp();
+      if (!closingTaken) {
+        closingTaken = true;
+        drawingRun.OnMainWindowClosing();
+        runDesktop->LeftButtonUp();
+      }
+      if (drawingRun.RunInProgress()) runDesktop->InterruptWait();
       return;
     }
     // The toggle command's requests, as the hotkey's presses: a stop from inside the run's
@@ -142,7 +158,9 @@ void DrawingWorker::run() {
     }
     if (stopAsked && drawingRun.RunInProgress() && state.isDrawing != 0) {
       drawingRun.OnHotkeyPress(readSettings, runDesktop->UptimeMilliseconds());
+      stopUnwinding = true;
     }
+    if (stopUnwinding && drawingRun.RunInProgress()) runDesktop->InterruptWait();
   });
 
   while (!stopping_) {
@@ -168,6 +186,7 @@ void DrawingWorker::run() {
     desktop->LeftButtonUp();
     desktop->HandOver();
     drawing = false;
+    stopUnwinding = false;
     moves_ = 0;
     emit RunEnded();
   }

@@ -13,6 +13,10 @@
 // no run is in progress; a stop of the run in progress, at once (the button released inside its
 // pause), which also drops a start asked for and not yet begun.
 //
+// A stop (a press, Esc, RequestStop, Stop) cuts every wait short until the run has ended: one
+// that came outside the run's pause (in the pacing's polls after a press) would otherwise end
+// the run only after its next pause, a minute at a long delay.
+//
 // Stop() (from the window's thread) ends the thread: a run in progress stops after its current
 // pause with the left button released, and no later press starts one. The desktop releases the
 // button again when it closes, so no path leaves it down.

@@ -6,7 +6,8 @@
 #      stops growing, short of the whole picture, and no button is held.
 #   3. Another user is refused: through the socket's own modes, and by the instance's check of
 #      its peer when the modes let that user connect.
-#   4. A second quenlo comes up without taking the socket: the toggle still reaches the first.
+#   4. A second quenlo comes up without taking the socket: the toggle still reaches the first,
+#      whose stop ends a run's minute-long pause at once.
 #      Killed, the first leaves its socket file; the command then says no quenlo runs, and the
 #      next quenlo replaces the file.
 #   5. `quenlo --toggle --place` shows the overlay; a click at a point after the pointer moved
@@ -137,12 +138,18 @@ pids+=("$second")
 targets_wait 30 grep -q 'another quenlo owns' "$work/second.out" ||
   fail "the second quenlo did not say the socket is taken: $(cat "$work/second.out")"
 kill -0 "$second" 2>/dev/null || fail "the second quenlo did not start"
+# A minute a point, typed into the first window's "延时(纳秒)" box: the run below sits in a pause
+# when the toggle stops it, and must end at once.
+eval "$(xdotool getwindowgeometry --shell "$(window "$first")")"
+xdotool windowfocus --sync "$(window "$first")" mousemove $((X + 243)) $((Y + 223)) click 1 \
+  key ctrl+a type 60000000
 xdotool mousemove $((TARGET_X + 4)) $((TARGET_Y + TARGET_CANVAS_H - 4))
 # The first instance answers: with no run, a toggle starts one; the next stops it.
 [ "$(toggle_says)" = started ] || fail "the toggle did not reach the first quenlo"
 targets_wait 10 eval '[ "$(runs)" = 2 ]' || fail "the first quenlo started no run"
 [ "$(toggle_says)" = stopped ] || fail "the toggle did not stop the first quenlo's run"
-targets_wait 10 eval '[ "$(ended_runs)" = 2 ]' || fail "the run did not end"
+targets_wait 3 eval '[ "$(ended_runs)" = 2 ]' || fail "the stop did not end the minute's pause at once"
+[ "$(x_screen buttons)" = none ] || fail "a button is held after the stop: $(x_screen buttons)"
 kill "$second" && wait "$second" 2>/dev/null
 echo "a second quenlo ran without the socket; the toggle reached the first"
 kill -KILL "$first" && wait "$first" 2>/dev/null
