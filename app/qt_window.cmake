@@ -5,7 +5,7 @@ if(Qt6Widgets_FOUND AND QUENLO_HAVE_X11)
   add_executable(quenlo main_qt.cpp main_window_qt.cpp drawing_worker_qt.cpp)
   # The toggle command's listener and the placement overlay (which asks X whether it is gone).
   target_sources(quenlo PRIVATE toggle_listener_qt.cpp placement_overlay_qt.cpp)
-  target_link_libraries(quenlo PRIVATE xcb)
+  target_link_libraries(quenlo PRIVATE X11::xcb)
   set_target_properties(quenlo PROPERTIES AUTOMOC ON)
   target_link_libraries(quenlo PRIVATE quenlo_app_linux quenlo_drawing_x11 Qt6::Widgets)
   quenlo_embed(quenlo kIllustrationJpeg ${CMAKE_CURRENT_SOURCE_DIR}/resources/illustration.jpg)

@@ -12,7 +12,7 @@ sudo_if_needed() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 native_packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   libjpeg-dev libpng-dev zlib1g-dev libgif-dev libstb-dev
-  libx11-dev libxtst-dev libxext-dev
+  libx11-dev libxtst-dev libxext-dev libxcb1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   imagemagick libopencv-contrib-dev
