@@ -58,7 +58,7 @@ void PlacementOverlay::Begin(const PointList& points, const QImage& capture, QSc
     bottom = std::max(bottom, point.y + 1);
   }
   points_ = QImage(std::min(right, screenPixels.width()), std::min(bottom, screenPixels.height()),
-                   QImage::Format_ARGB32_Premultiplied);
+                   QImage::Format_ARGB32);
   points_.fill(Qt::transparent);
   for (const PixelPoint& point : points) {
     if (point.x >= 0 && point.y >= 0 && point.x < points_.width() && point.y < points_.height()) {
