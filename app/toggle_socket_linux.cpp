@@ -330,7 +330,10 @@ ToggleClientResult SendToggleRequest(const std::string& socketPath, const Toggle
     const int cause = errno;
     error = SystemError("cannot connect to " + socketPath);
     if (cause == ENOENT || cause == ECONNREFUSED) return finish(ToggleClientResult::kNotRunning);
-    if (cause == EACCES || cause == EPERM) return finish(ToggleClientResult::kRefused);
+    if (cause == EACCES || cause == EPERM) {
+      error = "no permission to connect to " + socketPath + " (another user's quenlo)";
+      return finish(ToggleClientResult::kRefused);
+    }
     return finish(ToggleClientResult::kFailed);
   }
   uid_t peer = 0;

@@ -185,10 +185,9 @@ targets_wait 60 eval '[ "$(ended_runs)" = 1 ]' || fail "the placed run did not e
 # The last input may still be on its way to the screen.
 DRAW_X=$place_x DRAW_Y=$place_y targets_wait 10 target_area_still "$work/before-place.png" || true
 compared=$("$TARGETS_PYTHON" "$TARGETS_DIR/compare_screen.py" "$place_x" "$place_y" \
-  "$work/points.txt" "$work/before-place.png" --keep "$work/placed.png")
+  "$work/points.txt" "$work/before-place.png")
 [ -n "$compared" ] || fail "the drawing could not be compared"
 echo "placed by a click at $place_x,$place_y: $compared"
-[ -n "${QUENLO_TEST_KEEP:-}" ] && cp "$work/placed.png" "$work/before-place.png" "$QUENLO_TEST_KEEP/"
 [ "$(sed -n '1s/.*missing \([0-9]*\).*/\1/p' <<<"$compared")" = 0 ] || fail "the drawing misses points"
 [ "$(sed -n '1s/.*extra \([0-9]*\).*/\1/p' <<<"$compared")" = 0 ] || fail "the drawing is not where it was placed"
 
