@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QUrl>
 #include <QWindow>
@@ -28,6 +30,7 @@
 #include <cstdio>
 
 #include "app/main_window_form.h"
+#include "app/paint_program.h"
 #include "app/settings_file_linux.h"
 #include "base/timed_pump.h"
 #include "base/whole_number.h"
@@ -47,8 +50,9 @@ constexpr char kCjkFontFamily[] = "Noto Sans CJK SC";
 constexpr std::chrono::milliseconds kThinningPumpInterval(10);
 constexpr int kProgressIntervalMs = 250;
 constexpr int kTipShownMs = 30000;
-// Paint programs "絵を広げる" starts, the first one installed.
-const char* const kPaintPrograms[] = {"mtpaint", "kolourpaint"};
+// The blank picture that xdg-open hands to the desktop's paint program.
+constexpr int kBlankPictureWidth = 800;
+constexpr int kBlankPictureHeight = 600;
 
 // Our texts keep "\r\n" line breaks, as the Windows controls want them.
 QString ToQt(const std::string& text) {
@@ -355,28 +359,52 @@ void MainWindowQt::ReportFailure(const std::string& message) {
 
 void MainWindowQt::LoadPictures(const std::vector<std::string>& paths) {
   const MainWindowModel::LoadResult result = model_.LoadPictures(paths);
-  if (result.loaded) RefreshStatus();
+  if (result.loaded) {
+    // The file dialog opens where the picture came from, whichever road it took.
+    const QFileInfo file(QString::fromStdString(paths.front()));
+    model_.Controls().lastFolder = file.absolutePath().toStdString();
+    RefreshStatus();
+  }
   if (!result.failureMessage.empty()) ReportFailure(result.failureMessage);
 }
 
 void MainWindowQt::OnLoadClicked() {
   if (!model_.PictureOperationAllowed()) return;
-  QFileDialog dialog(this, QString(), dialogFolder_);
+  QFileDialog dialog(this, QString(), QString::fromStdString(model_.Controls().lastFolder));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilters(PictureNameFilters());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString file = dialog.selectedFiles().front();
-  dialogFolder_ = QFileInfo(file).absolutePath();
   LoadPictures({file.toStdString()});
 }
 
 void MainWindowQt::OnOpenPaintClicked() {
-  for (const char* program : kPaintPrograms) {
-    const QString path = QStandardPaths::findExecutable(QString::fromUtf8(program));
-    if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
+  if (!model_.PictureOperationAllowed()) return;
+  const PaintLaunch launch = ChoosePaintLaunch([](const std::string& name) {
+    return QStandardPaths::findExecutable(QString::fromStdString(name)).toStdString();
+  });
+  const QString program = QString::fromStdString(launch.path);
+  switch (launch.kind) {
+    case PaintLaunch::Kind::kProgram:
+      if (!QProcess::startDetached(program, {})) ReportFailure(PaintFailureText(launch.path));
+      return;
+    case PaintLaunch::Kind::kBlankPicture: {
+      // The file stays for the paint program to open (and perhaps save) after we are gone.
+      QTemporaryFile blank(QDir::temp().filePath(QStringLiteral("quenlo-blank-XXXXXX.png")));
+      blank.setAutoRemove(false);
+      QImage white(kBlankPictureWidth, kBlankPictureHeight, QImage::Format_RGB32);
+      white.fill(Qt::white);
+      if (!blank.open() || !white.save(&blank, "PNG") ||
+          !QProcess::startDetached(program, {blank.fileName()})) {
+        ReportFailure(PaintFailureText(launch.path));
+      }
+      return;
+    }
+    case PaintLaunch::Kind::kNone:
+      ReportFailure(PaintProgramsMissingText());
+      return;
   }
-  ReportFailure(PaintFailureText(kPaintPrograms[0]));
 }
 
 void MainWindowQt::OnThinClicked() {

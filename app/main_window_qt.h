@@ -77,7 +77,6 @@ class MainWindowQt : public QWidget {
   QTimer progressTimer_;
   std::int64_t runTotalMoves_ = 0;
   qint64 runStartedAt_ = 0;
-  QString dialogFolder_;
   std::vector<std::string> commandLinePictures_;
   bool closed_ = false;
 };
