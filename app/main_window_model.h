@@ -57,6 +57,11 @@ class MainWindowModel {
     std::string failureMessage;
   };
   LoadResult LoadPictures(const std::vector<std::string>& paths);
+  // "绘画尺寸…": the picture loaded last (the first picture before any) again at `size`, which
+  // is then the size in force (`loaded`; also when it already was). Refused while busy (not
+  // loaded, no message). A picture that cannot be had at `size` keeps everything, the size in
+  // force too, and the message says why.
+  LoadResult ChangeDrawingSize(const DrawingSize& size);
 
   // The picture buttons; false when refused (busy).
   bool BlackWhite();
@@ -80,6 +85,7 @@ class MainWindowModel {
   Canvas canvas_;
   PointList points_;
   ConversionSource conversion_;
+  std::string lastPicture_;  // UTF-8; empty: the first picture
   bool thinning_ = false;
   bool runInProgress_ = false;
 };

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/drawing_size_dialog_qt.h"
 #include "app/main_window_form.h"
 #include "app/paint_program.h"
 #include "app/settings_file_linux.h"
@@ -213,20 +214,16 @@ void MainWindowQt::CreateControls() {
   }
   for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-  preview_ = new QLabel(this, Qt::Tool);
-  preview_->setWindowTitle(QString::fromUtf8(kMainWindowCaption));
-  preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  preview_ = new PreviewWindowQt(this);
+  // The menu's own event loop would hold up a thinning's or a run's events until it closes.
+  preview_->SetMenuAllowed([this] { return model_.PictureOperationAllowed(); });
   preview_->installEventFilter(this);
 }
 
 bool MainWindowQt::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == preview_) {
-    // Esc hides the preview, as on Windows; however it goes, "显示预览" follows.
-    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
-    if (key && key->key() == Qt::Key_Escape) preview_->hide();
-    if (event->type() == QEvent::Hide) {
-      static_cast<QCheckBox*>(Control(kFormPreviewBox))->setChecked(false);
-    }
+  // The read-back passes over the preview wherever the user puts it.
+  if (watched == preview_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    HandOwnAreasOver();
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -246,6 +243,8 @@ void MainWindowQt::ShowControlValues() {
   static_cast<QRadioButton*>(
       Control(values.scan == ScanOrder::kRows ? kFormRowsRadio : kFormColumnsRadio))
       ->setChecked(true);
+  preview_->SetTicked(PreviewMenuItem::kFastStrokes, values.fastStrokes);
+  preview_->SetTicked(PreviewMenuItem::kToleranceOnePixel, values.toleranceOnePixel);
 }
 
 void MainWindowQt::ConnectControls() {
@@ -277,6 +276,21 @@ void MainWindowQt::ConnectControls() {
       [&values](bool ticked) { values.scan = ticked ? ScanOrder::kRows : ScanOrder::kColumns; });
   connect(static_cast<QCheckBox*>(Control(kFormPreviewBox)), &QCheckBox::toggled, this,
           &MainWindowQt::OnPreviewToggled);
+  // However the preview goes (Esc, "关闭"), "显示预览" follows.
+  connect(preview_, &PreviewWindowQt::VisibilityChanged, this, [this](bool visible) {
+    static_cast<QCheckBox*>(Control(kFormPreviewBox))->setChecked(visible);
+    HandOwnAreasOver();
+  });
+  connect(preview_, &PreviewWindowQt::FilesDropped, this,
+          [this](const std::vector<std::string>& paths) { DropPictures(paths); });
+  connect(preview_, &PreviewWindowQt::TickChanged, this,
+          [this, &values](PreviewMenuItem item, bool ticked) {
+            (item == PreviewMenuItem::kFastStrokes ? values.fastStrokes
+                                                   : values.toleranceOnePixel) = ticked;
+            HandRunInputOver();
+          });
+  connect(preview_, &PreviewWindowQt::DrawingSizeRequested, this,
+          &MainWindowQt::OnDrawingSizeRequested);
 
   const auto onClick = [this](int id, auto handler) {
     connect(static_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
@@ -333,9 +347,7 @@ void MainWindowQt::OnHotkeyReady(const QString& name) {
 void MainWindowQt::RefreshStatus() {
   const std::string status = model_.StatusLogText();
   logBox_->setPlainText(ToQt(status));
-  const QImage canvas = ImageOf(model_.WorkingCanvas().Picture());
-  preview_->setPixmap(QPixmap::fromImage(canvas));
-  preview_->resize(canvas.isNull() ? QSize(1, 1) : canvas.size());
+  preview_->Mirror(ImageOf(model_.WorkingCanvas().Picture()));
   HandRunInputOver();
   PrintForTests("status: " + ToQt(status).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
 }
@@ -427,13 +439,19 @@ void MainWindowQt::OnThinClicked() {
 }
 
 void MainWindowQt::OnPreviewToggled(bool shown) {
-  if (shown) {
-    preview_->move(frameGeometry().right() - 8, frameGeometry().top());
-    preview_->show();
-  } else {
-    preview_->hide();
-  }
+  preview_->setVisible(shown);
   HandOwnAreasOver();
+}
+
+void MainWindowQt::OnDrawingSizeRequested() {
+  if (!model_.PictureOperationAllowed()) return;
+  DrawingSize size = model_.Controls().drawingSize;
+  ChooseDrawingSizeQt(this, size, [this](const DrawingSize& chosen) {
+    const MainWindowModel::LoadResult result = model_.ChangeDrawingSize(chosen);
+    if (result.loaded) RefreshStatus();
+    if (!result.failureMessage.empty()) ReportFailure(result.failureMessage);
+    return result.loaded;
+  });
 }
 
 void MainWindowQt::HandRunInputOver() {
@@ -491,7 +509,7 @@ void MainWindowQt::closeEvent(QCloseEvent* event) {
     SaveSettingsFileAt(LinuxSettingsFilePath(), model_.Controls());
     // A run in progress stops and lets the button go; the thread ends with it.
     worker_.Stop();
-    preview_->close();
+    preview_->hide();
   }
   event->accept();
   QApplication::quit();
@@ -502,12 +520,12 @@ void MainWindowQt::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindowQt::dropEvent(QDropEvent* event) {
-  // text/uri-list: QUrl undoes the percent-encoding of spaces and of names in any script.
-  std::vector<std::string> paths;
-  for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
-  }
+  const std::vector<std::string> paths = LocalPathsOf(*event->mimeData());
   event->acceptProposedAction();
+  DropPictures(paths);
+}
+
+void MainWindowQt::DropPictures(const std::vector<std::string>& paths) {
   // After the drop's own events are over: a message box must not block the drag source.
   QTimer::singleShot(0, this, [this, paths] { LoadPictures(paths); });
 }

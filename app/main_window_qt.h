@@ -20,6 +20,7 @@
 
 #include "app/drawing_worker_qt.h"
 #include "app/main_window_model.h"
+#include "app/preview_window_qt.h"
 
 class QPlainTextEdit;
 
@@ -57,10 +58,13 @@ class MainWindowQt : public QWidget {
   void PrintForTests(const QString& line) const;
   void ReportFailure(const std::string& message);
   void LoadPictures(const std::vector<std::string>& paths);
+  // Files dropped on the main window or the preview.
+  void DropPictures(const std::vector<std::string>& paths);
   void OnLoadClicked();
   void OnOpenPaintClicked();
   void OnThinClicked();
   void OnPreviewToggled(bool shown);
+  void OnDrawingSizeRequested();
   void HandRunInputOver();
   void HandOwnAreasOver();
   void OnRunStarted();
@@ -72,7 +76,7 @@ class MainWindowQt : public QWidget {
   bool printStatus_;
   QMap<int, QWidget*> controls_;
   QPlainTextEdit* logBox_ = nullptr;
-  QLabel* preview_ = nullptr;  // the preview window: the canvas at its own size
+  PreviewWindowQt* preview_ = nullptr;
   DrawingWorker worker_;
   QTimer progressTimer_;
   std::int64_t runTotalMoves_ = 0;
