@@ -93,6 +93,8 @@ void DrawingWorker::run() {
     if (drawingRun.RunInProgress()) {
       // The hotkey's press toggles the run off; Esc is a stop only.
       if (state.isDrawing != 0) drawingRun.OnHotkeyPress(readSettings, pressedAt);
+    } else if (which == GlobalKey::kHotkey && pictureBusy_) {
+      emit StartRefused();
     } else if (which == GlobalKey::kHotkey) {
       startPending = true;
       startPressedAt = pressedAt;
@@ -123,6 +125,7 @@ void DrawingWorker::run() {
     desktop->LeftButtonUp();
     desktop->HandOver();
     drawing = false;
+    lastRunMoves_ = desktop->CursorMoves() - movesBefore;
     moves_ = 0;
     emit RunEnded();
   }

@@ -37,6 +37,10 @@ std::string MainWindowModel::Caption() const {
                              : CaptionWithHotkey(kMainWindowCaption, hotkeyName_);
 }
 
+std::string MainWindowModel::HotkeyRefusalText() const {
+  return thinning_ ? BusyRefusalText(hotkeyName_) : std::string();
+}
+
 std::string MainWindowModel::StatusLogText() const {
   return StatusText(points_.size(), hotkeyName_);
 }

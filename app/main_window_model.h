@@ -75,6 +75,9 @@ class MainWindowModel {
   void SetRunInProgress(bool running) { runInProgress_ = running; }
   bool RunInProgress() const { return runInProgress_; }
   bool PictureOperationAllowed() const { return !thinning_ && !runInProgress_; }
+  // What the log box says when the hotkey is pressed during a thinning, which is rebuilding the
+  // point list: no run starts. Empty when a press may start a run.
+  std::string HotkeyRefusalText() const;
 
  private:
   std::int32_t Threshold() const;

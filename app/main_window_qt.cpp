@@ -101,7 +101,10 @@ QStringList PictureNameFilters() {
 }  // namespace
 
 MainWindowQt::MainWindowQt(MainWindowModel& model, bool printStatus)
-    : model_(model), printStatus_(printStatus) {
+    : model_(model),
+      printStatus_(printStatus),
+      estimate_(model.Points(), model.Controls(),
+                [&model] { return !model.PictureOperationAllowed(); }) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
@@ -197,6 +200,12 @@ void MainWindowQt::CreateControls() {
         DecodePicture(kIllustrationJpeg, kIllustrationJpeg_size, picture);
         label->setPixmap(QPixmap::fromImage(ImageOf(picture)));
         label->setScaledContents(true);
+        // The estimate's note: a white band at the picture's foot, as on Windows.
+        estimateNote_ = new QLabel(label);
+        estimateNote_->setAlignment(Qt::AlignCenter);
+        estimateNote_->setAutoFillBackground(true);
+        const int band = QFontMetrics(this->font()).height() + 6;
+        estimateNote_->setGeometry(0, control.height - band, control.width, band);
         widget = label;
         break;
       }
@@ -253,7 +262,7 @@ void MainWindowQt::ConnectControls() {
     connect(static_cast<QLineEdit*>(Control(id)), &QLineEdit::textChanged, this,
             [this, &value](const QString& text) {
               value = text.toStdString();
-              HandRunInputOver();
+              OnDrawingSettingChanged();
             });
   };
   follow(kFormConnectOffsetBox, values.connectOffset);
@@ -264,12 +273,12 @@ void MainWindowQt::ConnectControls() {
   connect(static_cast<QComboBox*>(Control(kFormOrderList)), &QComboBox::currentIndexChanged, this,
           [this, &values](int index) {
             values.orderIndex = index;
-            HandRunInputOver();
+            OnDrawingSettingChanged();
           });
   connect(static_cast<QCheckBox*>(Control(kFormStraightLinesBox)), &QCheckBox::toggled, this,
           [this, &values](bool ticked) {
             values.straightLines = ticked;
-            HandRunInputOver();
+            OnDrawingSettingChanged();
           });
   connect(
       static_cast<QRadioButton*>(Control(kFormRowsRadio)), &QRadioButton::toggled, this,
@@ -320,6 +329,11 @@ void MainWindowQt::ConnectControls() {
   });
   connect(&worker_, &DrawingWorker::RunStarted, this, &MainWindowQt::OnRunStarted);
   connect(&worker_, &DrawingWorker::RunEnded, this, &MainWindowQt::OnRunEnded);
+  connect(&worker_, &DrawingWorker::StartRefused, this, &MainWindowQt::OnStartRefused);
+  connect(&estimate_, &RunEstimateQt::NoteChanged, this, [this](const QString& note) {
+    estimateNote_->setText(note);
+    PrintForTests("estimate: " + note);
+  });
   connect(&worker_, &DrawingWorker::InputThroughChanged, this, &MainWindowQt::SetInputThrough);
 }
 
@@ -329,6 +343,7 @@ void MainWindowQt::Start(const std::vector<std::string>& commandLinePictures) {
   notice->setAttribute(Qt::WA_DeleteOnClose);
   notice->open();
   model_.ShowFirstPicture();
+  estimate_.PictureChanged();
   // The status and the command line's pictures wait for the hotkey, whose name the texts carry.
   commandLinePictures_ = commandLinePictures;
   HandOwnAreasOver();
@@ -348,6 +363,7 @@ void MainWindowQt::RefreshStatus() {
   const std::string status = model_.StatusLogText();
   logBox_->setPlainText(ToQt(status));
   preview_->Mirror(ImageOf(model_.WorkingCanvas().Picture()));
+  estimate_.PictureChanged();
   HandRunInputOver();
   PrintForTests("status: " + ToQt(status).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
 }
@@ -422,6 +438,7 @@ void MainWindowQt::OnOpenPaintClicked() {
 void MainWindowQt::OnThinClicked() {
   if (!model_.PictureOperationAllowed()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  worker_.SetPictureBusy(true);
   std::string prefix;
   TimedPump pump(
       [&] {
@@ -433,6 +450,7 @@ void MainWindowQt::OnThinClicked() {
     prefix = progress;
     pump();
   });
+  worker_.SetPictureBusy(false);
   QApplication::restoreOverrideCursor();
   ShowCaption();
   RefreshStatus();
@@ -458,6 +476,18 @@ void MainWindowQt::HandRunInputOver() {
   worker_.SetRunInput(model_.Points(), model_.ReadDrawSettings(), model_.Controls().delay);
 }
 
+void MainWindowQt::OnDrawingSettingChanged() {
+  HandRunInputOver();
+  estimate_.SettingChanged();
+}
+
+void MainWindowQt::OnStartRefused() {
+  const std::string text = model_.HotkeyRefusalText();
+  if (text.empty()) return;  // the thinning ended meanwhile
+  logBox_->setPlainText(ToQt(text));
+  PrintForTests("log: " + ToQt(text).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+}
+
 void MainWindowQt::HandOwnAreasOver() {
   std::vector<ScreenRect> areas{ScreenRectOf(*this)};
   if (preview_->isVisible()) areas.push_back(ScreenRectOf(*preview_));
@@ -465,12 +495,10 @@ void MainWindowQt::HandOwnAreasOver() {
 }
 
 void MainWindowQt::OnRunStarted() {
+  runTotalMoves_ = estimate_.CountForRun().Total();
+  runDelay_ = ReadWholeNumberLeniently(model_.Controls().delay);
   model_.SetRunInProgress(true);
-  const DrawSettings settings = model_.ReadDrawSettings();
-  runTotalMoves_ = CountMoves(model_.Points(), ReadWholeNumberLeniently(settings.connectText),
-                              settings.orderIndex, ReadWholeNumberLeniently(settings.nearestText),
-                              settings.straightLines ? 1 : 0)
-                       .Total();
+  EnablePictureButtons(false);
   runStartedAt_ = QDateTime::currentMSecsSinceEpoch();
   progressTimer_.start();
   PrintForTests("run: started");
@@ -488,9 +516,19 @@ void MainWindowQt::ShowProgress() {
   ShowCaption(QString::fromStdString(ProgressCaptionPrefix(done, runTotalMoves_, remaining)));
 }
 
+void MainWindowQt::EnablePictureButtons(bool enabled) {
+  for (const int id : {kFormOpenPaintButton, kFormLoadButton, kFormBlackWhiteButton,
+                       kFormInvertButton, kFormThinButton}) {
+    Control(id)->setEnabled(enabled);
+  }
+}
+
 void MainWindowQt::OnRunEnded() {
   progressTimer_.stop();
   model_.SetRunInProgress(false);
+  EnablePictureButtons(true);
+  estimate_.RunEnded(runDelay_, worker_.LastRunMoves(),
+                     QDateTime::currentMSecsSinceEpoch() - runStartedAt_);
   ShowCaption();
   PrintForTests("run: ended");
 }

@@ -21,6 +21,7 @@
 #include "app/drawing_worker_qt.h"
 #include "app/main_window_model.h"
 #include "app/preview_window_qt.h"
+#include "app/run_estimate_qt.h"
 
 class QPlainTextEdit;
 
@@ -66,9 +67,14 @@ class MainWindowQt : public QWidget {
   void OnPreviewToggled(bool shown);
   void OnDrawingSizeRequested();
   void HandRunInputOver();
+  // A drawing setting changed: the next run's input, and the estimate a moment later.
+  void OnDrawingSettingChanged();
+  void OnStartRefused();
   void HandOwnAreasOver();
   void OnRunStarted();
   void OnRunEnded();
+  // The picture buttons, off during a run as on Windows.
+  void EnablePictureButtons(bool enabled);
   void ShowProgress();
   void SetInputThrough(bool through);
 
@@ -77,9 +83,12 @@ class MainWindowQt : public QWidget {
   QMap<int, QWidget*> controls_;
   QPlainTextEdit* logBox_ = nullptr;
   PreviewWindowQt* preview_ = nullptr;
+  QLabel* estimateNote_ = nullptr;  // at the foot of the decorative picture
+  RunEstimateQt estimate_;
   DrawingWorker worker_;
   QTimer progressTimer_;
   std::int64_t runTotalMoves_ = 0;
+  std::int32_t runDelay_ = 0;
   qint64 runStartedAt_ = 0;
   std::vector<std::string> commandLinePictures_;
   bool closed_ = false;

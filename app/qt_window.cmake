@@ -3,7 +3,7 @@
 find_package(Qt6 COMPONENTS Widgets)
 if(Qt6Widgets_FOUND AND QUENLO_HAVE_X11)
   add_executable(quenlo main_qt.cpp main_window_qt.cpp drawing_worker_qt.cpp
-                        preview_window_qt.cpp drawing_size_dialog_qt.cpp)
+                        preview_window_qt.cpp drawing_size_dialog_qt.cpp run_estimate_qt.cpp)
   set_target_properties(quenlo PROPERTIES AUTOMOC ON)
   target_link_libraries(quenlo PRIVATE quenlo_app_linux quenlo_drawing_x11 Qt6::Widgets)
   quenlo_embed(quenlo kIllustrationJpeg ${CMAKE_CURRENT_SOURCE_DIR}/resources/illustration.jpg)

@@ -120,12 +120,17 @@ TEST_F(MainWindowModelTest, PictureOperationsAreRefusedWhileBusy) {
     EXPECT_FALSE(result.loaded);
     EXPECT_EQ(result.failureMessage, "");
   };
+  // The hotkey is refused, and says so, during the thinning only.
+  model_.SetHotkeyName("F5");
+  EXPECT_EQ(model_.HotkeyRefusalText(), "");
   bool tried = false;
   ASSERT_TRUE(model_.Thin([&](const std::string&) {
     if (tried) return;
     tried = true;
     tryAll();
+    EXPECT_EQ(model_.HotkeyRefusalText(), BusyRefusalText("F5"));
   }));
+  EXPECT_EQ(model_.HotkeyRefusalText(), "");
   EXPECT_TRUE(tried);
   const std::size_t thinned = model_.Points().size();
   EXPECT_LE(thinned, points);
