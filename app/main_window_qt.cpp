@@ -224,6 +224,8 @@ void MainWindowQt::CreateControls() {
   for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   preview_ = new PreviewWindowQt(this);
+  // No title bar shows it; it names the window for the desktop's task list and for tests.
+  preview_->setWindowTitle(QString::fromUtf8(kMainWindowCaption));
   // The menu's own event loop would hold up a thinning's or a run's events until it closes.
   preview_->SetMenuAllowed([this] { return model_.PictureOperationAllowed(); });
   preview_->installEventFilter(this);
@@ -342,6 +344,11 @@ void MainWindowQt::Start(const std::vector<std::string>& commandLinePictures) {
                                  QString::fromUtf8(kNoticeText), QMessageBox::Ok, this);
   notice->setAttribute(Qt::WA_DeleteOnClose);
   notice->open();
+  // The controls as the settings file gave them, for tests that look for them after a restart.
+  PrintForTests("settings: " + QString::fromStdString(SettingsText(model_.Controls(),
+                                                                  FolderStyle::kPosix))
+                                   .remove(QLatin1Char('\r'))
+                                   .replace(QLatin1Char('\n'), QStringLiteral(" | ")));
   model_.ShowFirstPicture();
   estimate_.PictureChanged();
   // The status and the command line's pictures wait for the hotkey, whose name the texts carry.
@@ -382,6 +389,7 @@ void MainWindowQt::ShowCaption(const QString& prefix) {
 }
 
 void MainWindowQt::ReportFailure(const std::string& message) {
+  PrintForTests("message: " + ToQt(message).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
   QMessageBox::warning(this, QString::fromUtf8(kMessageBoxCaption), ToQt(message));
 }
 
@@ -497,6 +505,8 @@ void MainWindowQt::HandOwnAreasOver() {
 void MainWindowQt::OnRunStarted() {
   runTotalMoves_ = estimate_.CountForRun().Total();
   runDelay_ = ReadWholeNumberLeniently(model_.Controls().delay);
+  costAtStart_ = estimate_.CostPerMove(runDelay_);
+  paceFrom_ = {};
   model_.SetRunInProgress(true);
   EnablePictureButtons(false);
   runStartedAt_ = QDateTime::currentMSecsSinceEpoch();
@@ -505,12 +515,16 @@ void MainWindowQt::OnRunStarted() {
 }
 
 void MainWindowQt::ShowProgress() {
-  // The moves left at the pace kept so far; at the delay's before the first count comes in.
+  // The moves left at the pace kept since the first moves came in; before enough of them to
+  // say (the run's start takes a hand-over and a plan), at the cost of a move known at the start.
   const std::int64_t done = worker_.MovesSoFar();
-  const std::int64_t elapsed = QDateTime::currentMSecsSinceEpoch() - runStartedAt_;
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (paceFrom_.moves == 0 && done > 0) paceFrom_ = {done, now};
+  const std::int64_t paced = done - paceFrom_.moves;
   const double microsecondsPerMove =
-      done > 0 ? 1000.0 * static_cast<double>(elapsed) / static_cast<double>(done)
-               : std::max(1, ReadWholeNumberLeniently(model_.Controls().delay));
+      paceFrom_.moves > 0 && paced >= MoveCostMeter::kMinMovesMeasured
+          ? 1000.0 * static_cast<double>(now - paceFrom_.at) / static_cast<double>(paced)
+          : costAtStart_;
   const std::int64_t remaining =
       EstimateMilliseconds(std::max<std::int64_t>(runTotalMoves_ - done, 0), microsecondsPerMove);
   ShowCaption(QString::fromStdString(ProgressCaptionPrefix(done, runTotalMoves_, remaining)));

@@ -55,7 +55,8 @@ class MainWindowQt : public QWidget {
   void RefreshStatus();
   void ShowCaption(const QString& prefix = QString());
   // With --print-status: the line on standard output ("status: ...", "caption: ...",
-  // "run: started", "run: ended").
+  // "estimate: ...", "log: ..." (a refused press), "message: ..." (a message box),
+  // "settings: ..." (the controls at start-up), "run: started", "run: ended").
   void PrintForTests(const QString& line) const;
   void ReportFailure(const std::string& message);
   void LoadPictures(const std::vector<std::string>& paths);
@@ -89,6 +90,11 @@ class MainWindowQt : public QWidget {
   QTimer progressTimer_;
   std::int64_t runTotalMoves_ = 0;
   std::int32_t runDelay_ = 0;
+  double costAtStart_ = 0;  // microseconds a move, as known at the run's start
+  struct {
+    std::int64_t moves = 0;  // the first count of moves seen in the run; 0: none yet
+    qint64 at = 0;
+  } paceFrom_;
   qint64 runStartedAt_ = 0;
   std::vector<std::string> commandLinePictures_;
   bool closed_ = false;

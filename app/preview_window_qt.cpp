@@ -53,7 +53,6 @@ std::vector<std::string> LocalPathsOf(const QMimeData& data) {
 PreviewWindowQt::PreviewWindowQt(QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       mainWindow_(mainWindow) {
-  setWindowTitle(mainWindow ? mainWindow->windowTitle() : QString());
   setAcceptDrops(true);
   setMouseTracking(true);  // the cursor shows where the edges resize
   setFocusPolicy(Qt::StrongFocus);

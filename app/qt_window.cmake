@@ -16,4 +16,11 @@ if(Qt6Widgets_FOUND AND QUENLO_HAVE_X11)
                    ${CMAKE_SOURCE_DIR}/docs/linux_main_window.png)
   set_tests_properties(quenlo_linux_window_smoke PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
                        SKIP_RETURN_CODE 77 FAIL_REGULAR_EXPRESSION "FAIL:")
+  # Pictures in, settings after a restart, drawing into mtpaint, stops; screenshots of the
+  # preview's menu and of a run to docs/.
+  add_test(NAME quenlo_linux_window_e2e
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux_window_e2e_test.sh
+                   $<TARGET_FILE:quenlo> $<TARGET_FILE:quenlo-cli> ${CMAKE_SOURCE_DIR}/docs)
+  set_tests_properties(quenlo_linux_window_e2e PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE
+                       SKIP_RETURN_CODE 77 FAIL_REGULAR_EXPRESSION "FAIL:")
 endif()
