@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "base/whole_number.h"
-#include "drawing/stroke_planner.h"
+#include "drawing/stroke_planner.h"  // kMaxPlannedPoints
 
 namespace quenlo {
 namespace {
@@ -26,8 +26,7 @@ RunEstimateQt::RunEstimateQt(const PointList& points, const Settings& controls,
 }
 
 void RunEstimateQt::PictureChanged() {
-  planned_.valid = false;
-  countJob_.Abandon();
+  planned_.Forget();
   countPollTimer_.stop();
   // No keystrokes to wait out: the count starts now, so that the note is never stale.
   settleTimer_.stop();
@@ -43,10 +42,8 @@ PlanSettings RunEstimateQt::CurrentPlanSettings() const {
 }
 
 void RunEstimateQt::OnCountPoll() {
-  if (!countJob_.Done()) return;
+  if (!planned_.Collect()) return;
   countPollTimer_.stop();
-  const PlanSettings settings = countJob_.Settings();
-  if (const auto count = countJob_.Take()) planned_ = {true, settings, *count};
   ShowEstimate();
 }
 
@@ -77,34 +74,20 @@ void RunEstimateQt::ShowEstimate() {
     return;
   }
   const PlanSettings settings = CurrentPlanSettings();
-  if (!(planned_.valid && planned_.settings == settings)) {
-    if (!(countJob_.Busy() && countJob_.Settings() == settings)) {
-      countJob_.Start(points_, settings);
-      countPollTimer_.start();
-      emit NoteChanged(QString::fromStdString(EstimatePendingNote()));
-    }
+  if (planned_.Request(points_, settings)) {
+    if (!countPollTimer_.isActive()) countPollTimer_.start();
+    emit NoteChanged(QString::fromStdString(EstimatePendingNote()));
     return;
   }
   const double cost = CostPerMove(ReadWholeNumberLeniently(controls_.delay));
-  emit NoteChanged(
-      QString::fromStdString(EstimateText(EstimateMilliseconds(planned_.count.Total(), cost))));
+  emit NoteChanged(QString::fromStdString(
+      EstimateText(EstimateMilliseconds(planned_.Kept(settings)->Total(), cost))));
 }
 
 MoveCount RunEstimateQt::CountForRun() {
   settleTimer_.stop();
-  const PlanSettings settings = CurrentPlanSettings();
-  if (planned_.valid && planned_.settings == settings) return planned_.count;
-  countJob_.Abandon();
   countPollTimer_.stop();
-  if (points_.size() <= kCountAtStartPoints) {
-    const MoveCount count = CountMoves(points_, settings.connectOffset, settings.order,
-                                       settings.nearestOffset, settings.straightLines);
-    planned_ = {true, settings, count};
-    return count;
-  }
-  MoveCount bound;
-  bound.pointMoves = static_cast<std::int64_t>(points_.size());
-  return bound;
+  return planned_.ForRun(points_, CurrentPlanSettings());
 }
 
 void RunEstimateQt::RunEnded(std::int32_t delay, std::int64_t moves, std::int64_t milliseconds) {

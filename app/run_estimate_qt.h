@@ -2,7 +2,7 @@
 // at the foot of the decorative picture as the Windows window shows it.
 //
 // The estimate is the plan's move count at the main window's drawing settings, counted off the
-// window's thread (MoveCountJob, polled every kCountPollMs; the note reads "计算中…" until the
+// window's thread (PlannedMoves, polled every kCountPollMs; the note reads "计算中…" until the
 // count is there, from start-up on), times the cost of one move at the delay: measured over the
 // last run at that delay (RunEnded) or, before any, over a short sample of pauses of at most
 // MoveCostMeter::kLongestSampledPause each, scaled to the delay. A new picture is counted at
@@ -19,9 +19,9 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/planned_moves.h"
 #include "app/settings.h"
 #include "drawing/draw_estimate.h"
-#include "drawing/move_count_job.h"
 #include "imaging/picture.h"
 
 namespace quenlo {
@@ -32,16 +32,13 @@ class RunEstimateQt : public QObject {
  public:
   static constexpr int kSettleMs = 300;
   static constexpr int kCountPollMs = 50;
-  // A list this short is counted on the window's thread at a run's start (a few milliseconds).
-  static constexpr std::size_t kCountAtStartPoints = 100000;
 
   RunEstimateQt(const PointList& points, const Settings& controls, std::function<bool()> paused,
                 QObject* parent = nullptr);
 
   void PictureChanged();
   void SettingChanged();
-  // The run's total at its start: the kept count, a count made now for a short list, else the
-  // list's size (no run makes more moves) while the count job is abandoned.
+  // The run's total at its start (PlannedMoves::ForRun).
   MoveCount CountForRun();
   // A run at `delay` made `moves` moves in `milliseconds`: the cost of a move from now on.
   void RunEnded(std::int32_t delay, std::int64_t moves, std::int64_t milliseconds);
@@ -60,12 +57,7 @@ class RunEstimateQt : public QObject {
   const Settings& controls_;
   std::function<bool()> paused_;
   MoveCostMeter meter_;
-  MoveCountJob countJob_;
-  struct PlannedCount {
-    bool valid = false;
-    PlanSettings settings;
-    MoveCount count;
-  } planned_;
+  PlannedMoves planned_;
   QTimer settleTimer_;
   QTimer countPollTimer_;
 };
