@@ -36,6 +36,7 @@
 #include "base/timed_pump.h"
 #include "base/whole_number.h"
 #include "drawing/draw_estimate.h"
+#include "preview/load_failure_text.h"
 
 // The decorative picture (app/resources/illustration.jpg).
 extern const unsigned char kIllustrationJpeg[];
@@ -394,6 +395,13 @@ void MainWindowQt::ReportFailure(const std::string& message) {
 }
 
 void MainWindowQt::LoadPictures(const std::vector<std::string>& paths) {
+  if (!model_.PictureOperationAllowed() && !paths.empty()) {
+    // As on Windows: a drop while the picture is worked on is not lost without a word.
+    std::string named;
+    for (const std::string& path : paths) named += (named.empty() ? "" : "\r\n") + path;
+    ReportFailure(BusyText(named));
+    return;
+  }
   const MainWindowModel::LoadResult result = model_.LoadPictures(paths);
   if (result.loaded) {
     // The file dialog opens where the picture came from, whichever road it took.

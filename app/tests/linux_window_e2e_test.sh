@@ -223,6 +223,10 @@ targets_wait 10 thinning || fail "细化 shows no progress"
 xdotool mousemove "$DRAW_X" "$DRAW_Y" key "$hotkey_key"
 refused() { grep -q '^log: .*细化' "$work/quenlo.out"; }
 targets_wait 10 refused || fail "the hotkey during 细化 was not refused in the log"
+# A drop meanwhile is refused too, with a message (which holds 细化 until it is answered).
+/usr/bin/python3 "$dropfiles" $((X + 60)) $((Y + 200)) "$picture_a" || fail "no drop"
+targets_wait 10 message_says "正在处理图片（细化）" || fail "a drop during 细化 said nothing"
+targets_wait 10 dismiss_message || fail "the message did not go with Enter"
 thinned() { ! thinning && big_loaded_no_more; }
 big_loaded_no_more() { [ "$(status_count)" -lt 1000000 ]; }
 targets_wait 120 thinned || fail "细化 did not end"
