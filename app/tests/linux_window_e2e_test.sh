@@ -97,6 +97,24 @@ echo "screenshot: $docs/linux_preview_menu.png"
 menu_gone() { ! menu_up; }
 xdotool key Escape
 targets_wait 5 menu_gone || fail "Esc did not close the menu"
+# The wheel zooms the preview by 20 pixels a notch; Esc hides it and unticks 显示预览.
+preview_size_is() {
+  eval "$(xdotool getwindowgeometry --shell "$preview" | sed 's/^/PREVIEW_/')"
+  [ "$PREVIEW_WIDTH x $PREVIEW_HEIGHT" = "$1" ]
+}
+size=$PREVIEW_WIDTH
+for step in "4 +20" "4 +40" "5 +20"; do
+  read -r button change <<<"$step"
+  xdotool mousemove $((PREVIEW_X + 30)) $((PREVIEW_Y + 30)) click "$button"
+  targets_wait 5 preview_size_is "$((size + change)) x $((size + change))" ||
+    fail "wheel button $button: the preview is $PREVIEW_WIDTH x $PREVIEW_HEIGHT"
+done
+xdotool windowfocus --sync "$preview" 2>/dev/null
+xdotool key Escape
+targets_wait 5 preview_gone || fail "Esc did not hide the preview"
+click_at "${preview_box[@]}"
+targets_wait 5 preview_up || fail "显示预览 did not show the preview again"
+echo "the preview zooms by the wheel, hides with Esc and shows again with 显示预览"
 
 load_by_dialog "$picture_a"
 targets_wait 10 status_shown "$points_a" || fail "the dialog's picture: $(status_count) points, not $points_a"
