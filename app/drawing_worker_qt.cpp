@@ -13,6 +13,34 @@ namespace {
 // InterruptWait ends it sooner.
 constexpr std::int64_t kIdleWaitMicroseconds = 200'000;
 
+// The run's desktop, counting the cursor moves as they are made, for the window's progress: the
+// log, which the window also gets, changes only at a stroke's start.
+class MoveCountingDesktop : public Desktop {
+ public:
+  MoveCountingDesktop(Desktop& inner, std::atomic<std::int64_t>& moves)
+      : inner_(inner), moves_(moves) {}
+  ScreenPoint GetCursor() override { return inner_.GetCursor(); }
+  void SetCursor(std::int32_t x, std::int32_t y) override {
+    inner_.SetCursor(x, y);
+    moves_.fetch_add(1);
+  }
+  void LeftButtonDown() override { inner_.LeftButtonDown(); }
+  void LeftButtonUp() override { inner_.LeftButtonUp(); }
+  void HandOver() override { inner_.HandOver(); }
+  void LetInputThroughOwnWindows(bool through) override {
+    inner_.LetInputThroughOwnWindows(through);
+  }
+  std::uint32_t UptimeMilliseconds() override { return inner_.UptimeMilliseconds(); }
+  void Wait(std::int64_t microseconds) override { inner_.Wait(microseconds); }
+  void Poll(std::int64_t microseconds) override { inner_.Poll(microseconds); }
+  void ReplaceLog(const std::string& text) override { inner_.ReplaceLog(text); }
+  void AppendLog(const std::string& piece) override { inner_.AppendLog(piece); }
+
+ private:
+  Desktop& inner_;
+  std::atomic<std::int64_t>& moves_;
+};
+
 }  // namespace
 
 DrawingWorker::~DrawingWorker() {
@@ -83,16 +111,12 @@ void DrawingWorker::run() {
   DrawSettings runSettings;
   std::string runDelay;
   DrawingState state;
-  DrawingRun drawingRun(*desktop, state, runPoints, keys->HotkeyName(),
+  MoveCountingDesktop countingDesktop(*desktop, moves_);
+  DrawingRun drawingRun(countingDesktop, state, runPoints, keys->HotkeyName(),
                         [&runDelay] { return runDelay; });
   drawingRun.SetScreen(desktop.get(), true);
-  // The log is shown a few times a second during a run; the progress follows it, read on this
-  // thread from the desktop's count of moves.
-  std::int64_t movesBefore = 0;
-  bool drawing = false;
   X11Desktop* const runDesktop = desktop.get();
-  desktop->SetLogSink([&, this](const std::string& text, bool replace) {
-    if (drawing) moves_ = runDesktop->CursorMoves() - movesBefore;
+  desktop->SetLogSink([this](const std::string& text, bool replace) {
     const QString qtext = QString::fromStdString(text);
     replace ? emit LogReplaced(qtext) : emit LogAppended(qtext);
   });
@@ -167,6 +191,11 @@ void DrawingWorker::run() {
     desktop->Wait(kIdleWaitMicroseconds);
     if (!startPending || stopping_) continue;
     startPending = false;
+    // The picture is being worked on (细化): a press or a toggle starts nothing and says why.
+    if (pictureBusy_) {
+      emit StartRefused();
+      continue;
+    }
     if (startAt) desktop->SetCursor(startAt->x, startAt->y);
     // The window asked for this start knowing of no run in progress: it is no press left over
     // from the run that just ended, which a stamp at that run's end would make it.
@@ -179,15 +208,13 @@ void DrawingWorker::run() {
     }
     emit RunStarted();
     keys->GrabStopKey(true);
-    movesBefore = desktop->CursorMoves();
-    drawing = true;
+    moves_ = 0;
     drawingRun.OnHotkeyPress(readSettings, startPressedAt);
     keys->GrabStopKey(false);
     desktop->LeftButtonUp();
     desktop->HandOver();
-    drawing = false;
     stopUnwinding = false;
-    moves_ = 0;
+    lastRunMoves_ = moves_.exchange(0);
     emit RunEnded();
   }
   const std::lock_guard<std::mutex> lock(mutex_);

@@ -56,6 +56,11 @@ class DrawingWorker : public QThread {
   void Stop();
   // Moves made by the run in progress, for its progress; 0 between runs.
   std::int64_t MovesSoFar() const { return moves_.load(); }
+  // Moves made by the last run that ended, for the cost of a move.
+  std::int64_t LastRunMoves() const { return lastRunMoves_.load(); }
+  // While the window rebuilds the point list (a thinning), a press starts no run: the window is
+  // told (StartRefused) and says why.
+  void SetPictureBusy(bool busy) { pictureBusy_ = busy; }
 
  signals:
   void HotkeyReady(const QString& name);
@@ -63,6 +68,7 @@ class DrawingWorker : public QThread {
   void LogReplaced(const QString& text);
   void LogAppended(const QString& piece);
   void RunStarted();
+  void StartRefused();
   void RunEnded();
   void InputThroughChanged(bool through);
 
@@ -84,6 +90,8 @@ class DrawingWorker : public QThread {
 
   std::atomic<bool> stopping_{false};
   std::atomic<std::int64_t> moves_{0};
+  std::atomic<std::int64_t> lastRunMoves_{0};
+  std::atomic<bool> pictureBusy_{false};
 };
 
 }  // namespace quenlo

@@ -26,12 +26,19 @@ DrawSettings MainWindowModel::ReadDrawSettings() const {
   settings.orderIndex = controls_.orderIndex;
   settings.nearestText = controls_.nearestOffset;
   settings.straightLines = controls_.straightLines;
+  // The preview menu's check items.
+  settings.fastStrokes = controls_.fastStrokes;
+  settings.tolerance = controls_.toleranceOnePixel ? 1 : 0;
   return settings;
 }
 
 std::string MainWindowModel::Caption() const {
   return hotkeyName_.empty() ? std::string(kMainWindowCaption)
                              : CaptionWithHotkey(kMainWindowCaption, hotkeyName_);
+}
+
+std::string MainWindowModel::HotkeyRefusalText() const {
+  return thinning_ ? BusyRefusalText(hotkeyName_) : std::string();
 }
 
 std::string MainWindowModel::StatusLogText() const {
@@ -64,6 +71,39 @@ MainWindowModel::LoadResult MainWindowModel::LoadPictures(const std::vector<std:
     result.failureMessage = LoadFailureText(failure, paths.front());
     return result;
   }
+  lastPicture_ = paths.front();
+  result.loaded = true;
+  return result;
+}
+
+MainWindowModel::LoadResult MainWindowModel::ChangeDrawingSize(const DrawingSize& size) {
+  LoadResult result;
+  if (size == controls_.drawingSize) {
+    result.loaded = true;
+    return result;
+  }
+  if (!PictureOperationAllowed()) return result;
+  LoadFailure failure = LoadFailure::kNone;
+  if (lastPicture_.empty()) {
+    // The first picture at its own size lies on the form's canvas, as at start-up.
+    Canvas canvas(kFormCanvasWidth, kFormCanvasHeight);
+    PointList points;
+    ConversionSource conversion;
+    failure = quenlo::ShowFirstPicture(canvas, points, Threshold(), size, &conversion);
+    if (failure == LoadFailure::kNone) {
+      canvas_ = std::move(canvas);
+      points_ = std::move(points);
+      conversion_ = std::move(conversion);
+    }
+  } else {
+    failure = TryLoadPictureFile(canvas_, points_, std::filesystem::u8path(lastPicture_),
+                                 Threshold(), Strength(), controls_.scan, size, &conversion_);
+  }
+  if (failure != LoadFailure::kNone) {
+    result.failureMessage = DrawingSizeFailureText(failure, lastPicture_);
+    return result;
+  }
+  controls_.drawingSize = size;
   result.loaded = true;
   return result;
 }

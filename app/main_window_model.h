@@ -57,6 +57,11 @@ class MainWindowModel {
     std::string failureMessage;
   };
   LoadResult LoadPictures(const std::vector<std::string>& paths);
+  // "绘画尺寸…": the picture loaded last (the first picture before any) again at `size`, which
+  // is then the size in force (`loaded`; also when it already was). Refused while busy (not
+  // loaded, no message). A picture that cannot be had at `size` keeps everything, the size in
+  // force too, and the message says why.
+  LoadResult ChangeDrawingSize(const DrawingSize& size);
 
   // The picture buttons; false when refused (busy).
   bool BlackWhite();
@@ -70,6 +75,9 @@ class MainWindowModel {
   void SetRunInProgress(bool running) { runInProgress_ = running; }
   bool RunInProgress() const { return runInProgress_; }
   bool PictureOperationAllowed() const { return !thinning_ && !runInProgress_; }
+  // What the log box says when the hotkey is pressed during a thinning, which is rebuilding the
+  // point list: no run starts. Empty when a press may start a run.
+  std::string HotkeyRefusalText() const;
 
  private:
   std::int32_t Threshold() const;
@@ -80,6 +88,7 @@ class MainWindowModel {
   Canvas canvas_;
   PointList points_;
   ConversionSource conversion_;
+  std::string lastPicture_;  // UTF-8; empty: the first picture
   bool thinning_ = false;
   bool runInProgress_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QUrl>
 #include <QWindow>
@@ -27,11 +29,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/drawing_size_dialog_qt.h"
 #include "app/main_window_form.h"
+#include "app/paint_program.h"
 #include "app/settings_file_linux.h"
 #include "base/timed_pump.h"
 #include "base/whole_number.h"
 #include "drawing/draw_estimate.h"
+#include "preview/load_failure_text.h"
 
 // The decorative picture (app/resources/illustration.jpg).
 extern const unsigned char kIllustrationJpeg[];
@@ -47,8 +52,9 @@ constexpr char kCjkFontFamily[] = "Noto Sans CJK SC";
 constexpr std::chrono::milliseconds kThinningPumpInterval(10);
 constexpr int kProgressIntervalMs = 250;
 constexpr int kTipShownMs = 30000;
-// Paint programs "絵を広げる" starts, the first one installed.
-const char* const kPaintPrograms[] = {"mtpaint", "kolourpaint"};
+// The blank picture that xdg-open hands to the desktop's paint program.
+constexpr int kBlankPictureWidth = 800;
+constexpr int kBlankPictureHeight = 600;
 
 // Our texts keep "\r\n" line breaks, as the Windows controls want them.
 QString ToQt(const std::string& text) {
@@ -96,7 +102,10 @@ QStringList PictureNameFilters() {
 }  // namespace
 
 MainWindowQt::MainWindowQt(MainWindowModel& model, bool printStatus)
-    : model_(model), printStatus_(printStatus) {
+    : model_(model),
+      printStatus_(printStatus),
+      estimate_(model.Points(), model.Controls(),
+                [&model] { return !model.PictureOperationAllowed(); }) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
@@ -192,6 +201,12 @@ void MainWindowQt::CreateControls() {
         DecodePicture(kIllustrationJpeg, kIllustrationJpeg_size, picture);
         label->setPixmap(QPixmap::fromImage(ImageOf(picture)));
         label->setScaledContents(true);
+        // The estimate's note: a white band at the picture's foot, as on Windows.
+        estimateNote_ = new QLabel(label);
+        estimateNote_->setAlignment(Qt::AlignCenter);
+        estimateNote_->setAutoFillBackground(true);
+        const int band = QFontMetrics(this->font()).height() + 6;
+        estimateNote_->setGeometry(0, control.height - band, control.width, band);
         widget = label;
         break;
       }
@@ -209,20 +224,18 @@ void MainWindowQt::CreateControls() {
   }
   for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-  preview_ = new QLabel(this, Qt::Tool);
+  preview_ = new PreviewWindowQt(this);
+  // No title bar shows it; it names the window for the desktop's task list and for tests.
   preview_->setWindowTitle(QString::fromUtf8(kMainWindowCaption));
-  preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The menu's own event loop would hold up a thinning's or a run's events until it closes.
+  preview_->SetMenuAllowed([this] { return model_.PictureOperationAllowed(); });
   preview_->installEventFilter(this);
 }
 
 bool MainWindowQt::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == preview_) {
-    // Esc hides the preview, as on Windows; however it goes, "显示预览" follows.
-    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
-    if (key && key->key() == Qt::Key_Escape) preview_->hide();
-    if (event->type() == QEvent::Hide) {
-      static_cast<QCheckBox*>(Control(kFormPreviewBox))->setChecked(false);
-    }
+  // The read-back passes over the preview wherever the user puts it.
+  if (watched == preview_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    HandOwnAreasOver();
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -242,6 +255,8 @@ void MainWindowQt::ShowControlValues() {
   static_cast<QRadioButton*>(
       Control(values.scan == ScanOrder::kRows ? kFormRowsRadio : kFormColumnsRadio))
       ->setChecked(true);
+  preview_->SetTicked(PreviewMenuItem::kFastStrokes, values.fastStrokes);
+  preview_->SetTicked(PreviewMenuItem::kToleranceOnePixel, values.toleranceOnePixel);
 }
 
 void MainWindowQt::ConnectControls() {
@@ -250,7 +265,7 @@ void MainWindowQt::ConnectControls() {
     connect(static_cast<QLineEdit*>(Control(id)), &QLineEdit::textChanged, this,
             [this, &value](const QString& text) {
               value = text.toStdString();
-              HandRunInputOver();
+              OnDrawingSettingChanged();
             });
   };
   follow(kFormConnectOffsetBox, values.connectOffset);
@@ -261,18 +276,33 @@ void MainWindowQt::ConnectControls() {
   connect(static_cast<QComboBox*>(Control(kFormOrderList)), &QComboBox::currentIndexChanged, this,
           [this, &values](int index) {
             values.orderIndex = index;
-            HandRunInputOver();
+            OnDrawingSettingChanged();
           });
   connect(static_cast<QCheckBox*>(Control(kFormStraightLinesBox)), &QCheckBox::toggled, this,
           [this, &values](bool ticked) {
             values.straightLines = ticked;
-            HandRunInputOver();
+            OnDrawingSettingChanged();
           });
   connect(
       static_cast<QRadioButton*>(Control(kFormRowsRadio)), &QRadioButton::toggled, this,
       [&values](bool ticked) { values.scan = ticked ? ScanOrder::kRows : ScanOrder::kColumns; });
   connect(static_cast<QCheckBox*>(Control(kFormPreviewBox)), &QCheckBox::toggled, this,
           &MainWindowQt::OnPreviewToggled);
+  // However the preview goes (Esc, "关闭"), "显示预览" follows.
+  connect(preview_, &PreviewWindowQt::VisibilityChanged, this, [this](bool visible) {
+    static_cast<QCheckBox*>(Control(kFormPreviewBox))->setChecked(visible);
+    HandOwnAreasOver();
+  });
+  connect(preview_, &PreviewWindowQt::FilesDropped, this,
+          [this](const std::vector<std::string>& paths) { DropPictures(paths); });
+  connect(preview_, &PreviewWindowQt::TickChanged, this,
+          [this, &values](PreviewMenuItem item, bool ticked) {
+            (item == PreviewMenuItem::kFastStrokes ? values.fastStrokes
+                                                   : values.toleranceOnePixel) = ticked;
+            HandRunInputOver();
+          });
+  connect(preview_, &PreviewWindowQt::DrawingSizeRequested, this,
+          &MainWindowQt::OnDrawingSizeRequested);
 
   const auto onClick = [this](int id, auto handler) {
     connect(static_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
@@ -302,6 +332,11 @@ void MainWindowQt::ConnectControls() {
   });
   connect(&worker_, &DrawingWorker::RunStarted, this, &MainWindowQt::OnRunStarted);
   connect(&worker_, &DrawingWorker::RunEnded, this, &MainWindowQt::OnRunEnded);
+  connect(&worker_, &DrawingWorker::StartRefused, this, &MainWindowQt::OnStartRefused);
+  connect(&estimate_, &RunEstimateQt::NoteChanged, this, [this](const QString& note) {
+    estimateNote_->setText(note);
+    PrintForTests("estimate: " + note);
+  });
   connect(&worker_, &DrawingWorker::InputThroughChanged, this, &MainWindowQt::SetInputThrough);
 }
 
@@ -310,7 +345,13 @@ void MainWindowQt::Start(const std::vector<std::string>& commandLinePictures) {
                                  QString::fromUtf8(kNoticeText), QMessageBox::Ok, this);
   notice->setAttribute(Qt::WA_DeleteOnClose);
   notice->open();
+  // The controls as the settings file gave them, for tests that look for them after a restart.
+  PrintForTests("settings: " + QString::fromStdString(SettingsText(model_.Controls(),
+                                                                  FolderStyle::kPosix))
+                                   .remove(QLatin1Char('\r'))
+                                   .replace(QLatin1Char('\n'), QStringLiteral(" | ")));
   model_.ShowFirstPicture();
+  estimate_.PictureChanged();
   // The status and the command line's pictures wait for the hotkey, whose name the texts carry.
   commandLinePictures_ = commandLinePictures;
   HandOwnAreasOver();
@@ -333,9 +374,8 @@ void MainWindowQt::OnHotkeyReady(const QString& name) {
 void MainWindowQt::RefreshStatus() {
   const std::string status = model_.StatusLogText();
   logBox_->setPlainText(ToQt(status));
-  const QImage canvas = ImageOf(model_.WorkingCanvas().Picture());
-  preview_->setPixmap(QPixmap::fromImage(canvas));
-  preview_->resize(canvas.isNull() ? QSize(1, 1) : canvas.size());
+  preview_->Mirror(ImageOf(model_.WorkingCanvas().Picture()));
+  estimate_.PictureChanged();
   HandRunInputOver();
   PrintForTests("status: " + ToQt(status).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
 }
@@ -354,38 +394,71 @@ void MainWindowQt::ShowCaption(const QString& prefix) {
 }
 
 void MainWindowQt::ReportFailure(const std::string& message) {
+  PrintForTests("message: " + ToQt(message).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
   QMessageBox::warning(this, QString::fromUtf8(kMessageBoxCaption), ToQt(message));
 }
 
 void MainWindowQt::LoadPictures(const std::vector<std::string>& paths) {
+  if (!model_.PictureOperationAllowed() && !paths.empty()) {
+    // As on Windows: a drop while the picture is worked on is not lost without a word.
+    std::string named;
+    for (const std::string& path : paths) named += (named.empty() ? "" : "\r\n") + path;
+    ReportFailure(BusyText(named));
+    return;
+  }
   const MainWindowModel::LoadResult result = model_.LoadPictures(paths);
-  if (result.loaded) RefreshStatus();
+  if (result.loaded) {
+    // The file dialog opens where the picture came from, whichever road it took.
+    const QFileInfo file(QString::fromStdString(paths.front()));
+    model_.Controls().lastFolder = file.absolutePath().toStdString();
+    RefreshStatus();
+  }
   if (!result.failureMessage.empty()) ReportFailure(result.failureMessage);
 }
 
 void MainWindowQt::OnLoadClicked() {
   if (!model_.PictureOperationAllowed()) return;
-  QFileDialog dialog(this, QString(), dialogFolder_);
+  QFileDialog dialog(this, QString(), QString::fromStdString(model_.Controls().lastFolder));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilters(PictureNameFilters());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString file = dialog.selectedFiles().front();
-  dialogFolder_ = QFileInfo(file).absolutePath();
   LoadPictures({file.toStdString()});
 }
 
 void MainWindowQt::OnOpenPaintClicked() {
-  for (const char* program : kPaintPrograms) {
-    const QString path = QStandardPaths::findExecutable(QString::fromUtf8(program));
-    if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
+  if (!model_.PictureOperationAllowed()) return;
+  const PaintLaunch launch = ChoosePaintLaunch([](const std::string& name) {
+    return QStandardPaths::findExecutable(QString::fromStdString(name)).toStdString();
+  });
+  const QString program = QString::fromStdString(launch.path);
+  switch (launch.kind) {
+    case PaintLaunch::Kind::kProgram:
+      if (!QProcess::startDetached(program, {})) ReportFailure(PaintFailureText(launch.path));
+      return;
+    case PaintLaunch::Kind::kBlankPicture: {
+      // The file stays for the paint program to open (and perhaps save) after we are gone.
+      QTemporaryFile blank(QDir::temp().filePath(QStringLiteral("quenlo-blank-XXXXXX.png")));
+      blank.setAutoRemove(false);
+      QImage white(kBlankPictureWidth, kBlankPictureHeight, QImage::Format_RGB32);
+      white.fill(Qt::white);
+      if (!blank.open() || !white.save(&blank, "PNG") ||
+          !QProcess::startDetached(program, {blank.fileName()})) {
+        ReportFailure(PaintFailureText(launch.path));
+      }
+      return;
+    }
+    case PaintLaunch::Kind::kNone:
+      ReportFailure(PaintProgramsMissingText());
+      return;
   }
-  ReportFailure(PaintFailureText(kPaintPrograms[0]));
 }
 
 void MainWindowQt::OnThinClicked() {
   if (!model_.PictureOperationAllowed()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  worker_.SetPictureBusy(true);
   std::string prefix;
   TimedPump pump(
       [&] {
@@ -397,23 +470,42 @@ void MainWindowQt::OnThinClicked() {
     prefix = progress;
     pump();
   });
+  worker_.SetPictureBusy(false);
   QApplication::restoreOverrideCursor();
   ShowCaption();
   RefreshStatus();
 }
 
 void MainWindowQt::OnPreviewToggled(bool shown) {
-  if (shown) {
-    preview_->move(frameGeometry().right() - 8, frameGeometry().top());
-    preview_->show();
-  } else {
-    preview_->hide();
-  }
+  preview_->setVisible(shown);
   HandOwnAreasOver();
+}
+
+void MainWindowQt::OnDrawingSizeRequested() {
+  if (!model_.PictureOperationAllowed()) return;
+  DrawingSize size = model_.Controls().drawingSize;
+  ChooseDrawingSizeQt(this, size, [this](const DrawingSize& chosen) {
+    const MainWindowModel::LoadResult result = model_.ChangeDrawingSize(chosen);
+    if (result.loaded) RefreshStatus();
+    if (!result.failureMessage.empty()) ReportFailure(result.failureMessage);
+    return result.loaded;
+  });
 }
 
 void MainWindowQt::HandRunInputOver() {
   worker_.SetRunInput(model_.Points(), model_.ReadDrawSettings(), model_.Controls().delay);
+}
+
+void MainWindowQt::OnDrawingSettingChanged() {
+  HandRunInputOver();
+  estimate_.SettingChanged();
+}
+
+void MainWindowQt::OnStartRefused() {
+  const std::string text = model_.HotkeyRefusalText();
+  if (text.empty()) return;  // the thinning ended meanwhile
+  logBox_->setPlainText(ToQt(text));
+  PrintForTests("log: " + ToQt(text).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
 }
 
 void MainWindowQt::HandOwnAreasOver() {
@@ -423,32 +515,46 @@ void MainWindowQt::HandOwnAreasOver() {
 }
 
 void MainWindowQt::OnRunStarted() {
+  runTotalMoves_ = estimate_.CountForRun().Total();
+  runDelay_ = ReadWholeNumberLeniently(model_.Controls().delay);
+  costAtStart_ = estimate_.CostPerMove(runDelay_);
+  paceFrom_ = {};
   model_.SetRunInProgress(true);
-  const DrawSettings settings = model_.ReadDrawSettings();
-  runTotalMoves_ = CountMoves(model_.Points(), ReadWholeNumberLeniently(settings.connectText),
-                              settings.orderIndex, ReadWholeNumberLeniently(settings.nearestText),
-                              settings.straightLines ? 1 : 0)
-                       .Total();
+  EnablePictureButtons(false);
   runStartedAt_ = QDateTime::currentMSecsSinceEpoch();
   progressTimer_.start();
   PrintForTests("run: started");
 }
 
 void MainWindowQt::ShowProgress() {
-  // The moves left at the pace kept so far; at the delay's before the first count comes in.
+  // The moves left at the pace kept since the first moves came in; before enough of them to
+  // say (the run's start takes a hand-over and a plan), at the cost of a move known at the start.
   const std::int64_t done = worker_.MovesSoFar();
-  const std::int64_t elapsed = QDateTime::currentMSecsSinceEpoch() - runStartedAt_;
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (paceFrom_.moves == 0 && done > 0) paceFrom_ = {done, now};
+  const std::int64_t paced = done - paceFrom_.moves;
   const double microsecondsPerMove =
-      done > 0 ? 1000.0 * static_cast<double>(elapsed) / static_cast<double>(done)
-               : std::max(1, ReadWholeNumberLeniently(model_.Controls().delay));
+      paceFrom_.moves > 0 && paced >= MoveCostMeter::kMinMovesMeasured
+          ? 1000.0 * static_cast<double>(now - paceFrom_.at) / static_cast<double>(paced)
+          : costAtStart_;
   const std::int64_t remaining =
       EstimateMilliseconds(std::max<std::int64_t>(runTotalMoves_ - done, 0), microsecondsPerMove);
   ShowCaption(QString::fromStdString(ProgressCaptionPrefix(done, runTotalMoves_, remaining)));
 }
 
+void MainWindowQt::EnablePictureButtons(bool enabled) {
+  for (const int id : {kFormOpenPaintButton, kFormLoadButton, kFormBlackWhiteButton,
+                       kFormInvertButton, kFormThinButton}) {
+    Control(id)->setEnabled(enabled);
+  }
+}
+
 void MainWindowQt::OnRunEnded() {
   progressTimer_.stop();
   model_.SetRunInProgress(false);
+  EnablePictureButtons(true);
+  estimate_.RunEnded(runDelay_, worker_.LastRunMoves(),
+                     QDateTime::currentMSecsSinceEpoch() - runStartedAt_);
   ShowCaption();
   PrintForTests("run: ended");
 }
@@ -467,7 +573,7 @@ void MainWindowQt::closeEvent(QCloseEvent* event) {
     SaveSettingsFileAt(LinuxSettingsFilePath(), model_.Controls());
     // A run in progress stops and lets the button go; the thread ends with it.
     worker_.Stop();
-    preview_->close();
+    preview_->hide();
   }
   event->accept();
   QApplication::quit();
@@ -478,12 +584,12 @@ void MainWindowQt::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindowQt::dropEvent(QDropEvent* event) {
-  // text/uri-list: QUrl undoes the percent-encoding of spaces and of names in any script.
-  std::vector<std::string> paths;
-  for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
-  }
+  const std::vector<std::string> paths = LocalPathsOf(*event->mimeData());
   event->acceptProposedAction();
+  DropPictures(paths);
+}
+
+void MainWindowQt::DropPictures(const std::vector<std::string>& paths) {
   // After the drop's own events are over: a message box must not block the drag source.
   QTimer::singleShot(0, this, [this, paths] { LoadPictures(paths); });
 }

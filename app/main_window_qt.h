@@ -20,6 +20,8 @@
 
 #include "app/drawing_worker_qt.h"
 #include "app/main_window_model.h"
+#include "app/preview_window_qt.h"
+#include "app/run_estimate_qt.h"
 #include "app/toggle_listener_qt.h"
 
 class QPlainTextEdit;
@@ -54,18 +56,27 @@ class MainWindowQt : public QWidget {
   void RefreshStatus();
   void ShowCaption(const QString& prefix = QString());
   // With --print-status: the line on standard output ("status: ...", "caption: ...",
-  // "run: started", "run: ended").
+  // "estimate: ...", "log: ..." (a refused press), "message: ..." (a message box),
+  // "settings: ..." (the controls at start-up), "run: started", "run: ended").
   void PrintForTests(const QString& line) const;
   void ReportFailure(const std::string& message);
   void LoadPictures(const std::vector<std::string>& paths);
+  // Files dropped on the main window or the preview.
+  void DropPictures(const std::vector<std::string>& paths);
   void OnLoadClicked();
   void OnOpenPaintClicked();
   void OnThinClicked();
   void OnPreviewToggled(bool shown);
+  void OnDrawingSizeRequested();
   void HandRunInputOver();
+  // A drawing setting changed: the next run's input, and the estimate a moment later.
+  void OnDrawingSettingChanged();
+  void OnStartRefused();
   void HandOwnAreasOver();
   void OnRunStarted();
   void OnRunEnded();
+  // The picture buttons, off during a run as on Windows.
+  void EnablePictureButtons(bool enabled);
   void ShowProgress();
   void SetInputThrough(bool through);
 
@@ -73,12 +84,19 @@ class MainWindowQt : public QWidget {
   bool printStatus_;
   QMap<int, QWidget*> controls_;
   QPlainTextEdit* logBox_ = nullptr;
-  QLabel* preview_ = nullptr;  // the preview window: the canvas at its own size
+  PreviewWindowQt* preview_ = nullptr;
+  QLabel* estimateNote_ = nullptr;  // at the foot of the decorative picture
+  RunEstimateQt estimate_;
   DrawingWorker worker_;
   QTimer progressTimer_;
   std::int64_t runTotalMoves_ = 0;
+  std::int32_t runDelay_ = 0;
+  double costAtStart_ = 0;  // microseconds a move, as known at the run's start
+  struct {
+    std::int64_t moves = 0;  // the first count of moves seen in the run; 0: none yet
+    qint64 at = 0;
+  } paceFrom_;
   qint64 runStartedAt_ = 0;
-  QString dialogFolder_;
   std::vector<std::string> commandLinePictures_;
   bool closed_ = false;
   ToggleListener* toggle_ = nullptr;  // `quenlo --toggle`'s requests

@@ -37,17 +37,31 @@ bool IsBoxText(std::string_view value, std::size_t maxLength) {
          });
 }
 
+bool HasNoControlCharacters(std::string_view value) {
+  return std::none_of(value.begin(), value.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 bool IsDriveFolder(std::string_view value) {
   const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   if (value.size() < 3 || value.size() > kMaxFolderLength || !isLetter(value[0]) ||
       value[1] != ':' || value[2] != '\\') {
     return false;
   }
-  return std::none_of(value.begin(), value.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  return HasNoControlCharacters(value);
 }
 
-void ApplySetting(std::string_view name, std::string_view value, Settings& settings) {
+bool IsPosixFolder(std::string_view value) {
+  return !value.empty() && value.size() <= kMaxFolderLength && value[0] == '/' &&
+         HasNoControlCharacters(value);
+}
+
+bool IsFolder(std::string_view value, FolderStyle folders) {
+  return folders == FolderStyle::kPosix ? IsPosixFolder(value) : IsDriveFolder(value);
+}
+
+void ApplySetting(std::string_view name, std::string_view value, FolderStyle folders,
+                  Settings& settings) {
   const std::string text(value);
   if (name == kConnectOffset) {
     if (IsBoxText(value, 2)) settings.connectOffset = text;
@@ -71,7 +85,7 @@ void ApplySetting(std::string_view name, std::string_view value, Settings& setti
   } else if (name == kDrawingSize) {
     ParseDrawingSizeText(text, settings.drawingSize);  // unchanged when refused
   } else if (name == kLastFolder) {
-    if (IsDriveFolder(value)) settings.lastFolder = text;
+    if (IsFolder(value, folders)) settings.lastFolder = text;
   } else if (name == kFastStrokes) {
     ApplySwitch(value, settings.fastStrokes);
   } else if (name == kToleranceOnePixel) {
@@ -90,6 +104,10 @@ bool operator==(const Settings& a, const Settings& b) {
 }
 
 Settings ParseSettings(std::string_view text) {
+  return ParseSettings(text, FolderStyle::kWindowsDrive);
+}
+
+Settings ParseSettings(std::string_view text, FolderStyle folders) {
   Settings settings;
   if (text.size() > kMaxSettingsFileSize) return settings;
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -101,12 +119,16 @@ Settings ParseSettings(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    ApplySetting(line.substr(0, equals), line.substr(equals + 1), settings);
+    ApplySetting(line.substr(0, equals), line.substr(equals + 1), folders, settings);
   }
   return settings;
 }
 
 std::string SettingsText(const Settings& settings) {
+  return SettingsText(settings, FolderStyle::kWindowsDrive);
+}
+
+std::string SettingsText(const Settings& settings, FolderStyle folders) {
   const std::vector<std::pair<const char*, std::string>> lines = {
       {kConnectOffset, settings.connectOffset},
       {kOrder, std::to_string(settings.orderIndex)},
@@ -118,7 +140,7 @@ std::string SettingsText(const Settings& settings) {
       {kStrength, settings.strength},
       {kDrawingSize, DrawingSizeText(settings.drawingSize)},
       // A folder that would not be read back (or would break the line) is not written.
-      {kLastFolder, IsDriveFolder(settings.lastFolder) ? settings.lastFolder : std::string()},
+      {kLastFolder, IsFolder(settings.lastFolder, folders) ? settings.lastFolder : std::string()},
       {kFastStrokes, SwitchText(settings.fastStrokes)},
       {kToleranceOnePixel, SwitchText(settings.toleranceOnePixel)},
   };

@@ -48,4 +48,12 @@ struct Settings {
 Settings ParseSettings(std::string_view text);
 std::string SettingsText(const Settings& settings);
 
+// The dialog's folder as the platform writes it: on a drive ("C:\...", the Windows program's,
+// and the form the two functions above keep), or absolute from the root ("/home/...", the
+// Linux program's). A folder of the other form is refused as any bad value is, on reading and
+// on writing.
+enum class FolderStyle { kWindowsDrive, kPosix };
+Settings ParseSettings(std::string_view text, FolderStyle folders);
+std::string SettingsText(const Settings& settings, FolderStyle folders);
+
 }  // namespace quenlo

@@ -51,7 +51,8 @@ Settings LoadSettingsFileAt(const std::filesystem::path& path) {
     return Settings();
   }
   const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-  return ParseSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return ParseSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                       FolderStyle::kPosix);
 }
 
 bool SaveSettingsFileAt(const std::filesystem::path& path, const Settings& settings) {
@@ -63,8 +64,8 @@ bool SaveSettingsFileAt(const std::filesystem::path& path, const Settings& setti
   std::string temporary = path.string() + ".XXXXXX";
   const int file = mkstemp(temporary.data());
   if (file < 0) return false;
-  const bool written =
-      WriteAll(file, SettingsText(settings)) && fchmod(file, 0644) == 0 && fsync(file) == 0;
+  const bool written = WriteAll(file, SettingsText(settings, FolderStyle::kPosix)) &&
+                       fchmod(file, 0644) == 0 && fsync(file) == 0;
   const bool closed = close(file) == 0;
   if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());

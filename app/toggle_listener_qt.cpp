@@ -14,6 +14,8 @@ ToggleListener::ToggleListener(DrawingWorker& worker, std::function<PointList()>
     : QObject(parent), worker_(worker), points_(std::move(points)), print_(std::move(print)) {
   connect(&worker_, &DrawingWorker::RunStarted, this, [this] { runActive_ = true; });
   connect(&worker_, &DrawingWorker::RunEnded, this, [this] { runActive_ = false; });
+  // A start refused while the picture is being worked on leaves no run to stop.
+  connect(&worker_, &DrawingWorker::StartRefused, this, [this] { runActive_ = false; });
 }
 
 ToggleListener::~ToggleListener() = default;

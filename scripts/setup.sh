@@ -18,6 +18,8 @@ native_packages=(
   imagemagick libopencv-contrib-dev
   # The Linux window (app/*_qt, the program `quenlo`) and the CJK glyphs of its texts.
   qt6-base-dev libgl1-mesa-dev fonts-noto-cjk
+  # A window manager for the screenshot of a run, whose caption shows in a title bar.
+  openbox
 )
 windows_packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686

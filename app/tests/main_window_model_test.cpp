@@ -120,12 +120,17 @@ TEST_F(MainWindowModelTest, PictureOperationsAreRefusedWhileBusy) {
     EXPECT_FALSE(result.loaded);
     EXPECT_EQ(result.failureMessage, "");
   };
+  // The hotkey is refused, and says so, during the thinning only.
+  model_.SetHotkeyName("F5");
+  EXPECT_EQ(model_.HotkeyRefusalText(), "");
   bool tried = false;
   ASSERT_TRUE(model_.Thin([&](const std::string&) {
     if (tried) return;
     tried = true;
     tryAll();
+    EXPECT_EQ(model_.HotkeyRefusalText(), BusyRefusalText("F5"));
   }));
+  EXPECT_EQ(model_.HotkeyRefusalText(), "");
   EXPECT_TRUE(tried);
   const std::size_t thinned = model_.Points().size();
   EXPECT_LE(thinned, points);
@@ -136,17 +141,71 @@ TEST_F(MainWindowModelTest, PictureOperationsAreRefusedWhileBusy) {
   EXPECT_TRUE(model_.Invert());
 }
 
+// "绘画尺寸…" loads the last picture again at the new size, or the first picture before any;
+// a size the picture cannot have keeps the picture and the size in force, and says why.
+TEST_F(MainWindowModelTest, ANewDrawingSizeLoadsTheLastPictureAgainOrKeepsEverything) {
+  model_.ShowFirstPicture();
+  const struct {
+    const char* step;
+    std::string load;  // a picture loaded before the step; empty: none
+    DrawingSize size;
+    int width, height;  // the canvas afterwards; -1: not looked at
+    bool failed;
+  } steps[] = {
+      {"first picture halved", "", ScaleSize(50), -1, -1, false},
+      {"first picture at its own size", "", DrawingSize(), kFormCanvasWidth, kFormCanvasHeight,
+       false},
+      {"loaded picture fitted", "4x4", FitSize(8, 6), 6, 6, false},
+      {"the same size again", "", FitSize(8, 6), 6, 6, false},
+      {"over the pixel limit", "", FitSize(kMaxFitSide, kMaxFitSide), 6, 6, true},
+      {"loaded picture at its own size", "", DrawingSize(), 4, 4, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    std::string path;
+    if (!step.load.empty()) {
+      path = WriteFile("四 x 四.bmp", PictureFromAscii({"#..#", ".##.", ".##.", "#..#"}));
+      ASSERT_TRUE(model_.LoadPictures({path}).loaded);
+    }
+    const DrawingSize before = model_.Controls().drawingSize;
+    const std::size_t points = model_.Points().size();
+    const MainWindowModel::LoadResult result = model_.ChangeDrawingSize(step.size);
+    EXPECT_EQ(result.loaded, !step.failed);
+    EXPECT_EQ(model_.Controls().drawingSize, step.failed ? before : step.size);
+    if (step.failed) {
+      EXPECT_NE(result.failureMessage.find("当前的图片和绘画尺寸保持不变"), std::string::npos);
+      EXPECT_EQ(model_.Points().size(), points);
+    } else {
+      EXPECT_EQ(result.failureMessage, "");
+    }
+    if (step.width >= 0) {
+      EXPECT_EQ(model_.WorkingCanvas().Width(), step.width);
+      EXPECT_EQ(model_.WorkingCanvas().Height(), step.height);
+    }
+  }
+  // Busy: refused without a word, nothing changed.
+  model_.SetRunInProgress(true);
+  const MainWindowModel::LoadResult refused = model_.ChangeDrawingSize(ScaleSize(200));
+  EXPECT_FALSE(refused.loaded);
+  EXPECT_EQ(refused.failureMessage, "");
+  EXPECT_EQ(model_.Controls().drawingSize, DrawingSize());
+}
+
 TEST_F(MainWindowModelTest, DrawSettingsFollowTheControls) {
   Settings& controls = model_.Controls();
   controls.connectOffset = "3";
   controls.orderIndex = 1;
   controls.nearestOffset = "-7";
   controls.straightLines = false;
+  controls.fastStrokes = true;
+  controls.toleranceOnePixel = true;
   const DrawSettings settings = model_.ReadDrawSettings();
   EXPECT_EQ(settings.connectText, "3");
   EXPECT_EQ(settings.orderIndex, 1);
   EXPECT_EQ(settings.nearestText, "-7");
   EXPECT_FALSE(settings.straightLines);
+  EXPECT_TRUE(settings.fastStrokes);
+  EXPECT_EQ(settings.tolerance, 1);
 }
 
 }  // namespace

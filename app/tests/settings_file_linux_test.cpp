@@ -60,6 +60,7 @@ TEST_F(SettingsFileLinuxTest, SavedSettingsComeBackAndNoTemporaryStays) {
   settings.threshold = "99";
   settings.straightLines = false;
   settings.scan = ScanOrder::kRows;
+  settings.lastFolder = "/home/ada/图 片";  // the file dialog's folder, as Linux names it
   ASSERT_TRUE(SaveSettingsFileAt(path, settings));
   EXPECT_EQ(LoadSettingsFileAt(path), settings);
   settings.threshold = "7";

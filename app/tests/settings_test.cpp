@@ -83,5 +83,43 @@ TEST(Settings, AFolderThatCouldNotBeReadBackIsNotWritten) {
   EXPECT_EQ(ParseSettings(SettingsText(settings)), Settings());
 }
 
+// Each program keeps the folders of its own file system, and neither takes the other's: a
+// settings file copied between the two machines loses only its folder.
+TEST(Settings, EachFolderStyleKeepsItsOwnFoldersOnly) {
+  const struct {
+    std::string folder;
+    bool drive;  // read back by the Windows program
+    bool posix;  // read back by the Linux program
+  } cases[] = {
+      {"C:\\图片\\线稿", true, false},
+      {"/home/ada/图 片", false, true},
+      {"/", false, true},
+      {"home/ada", false, false},
+      {"./pictures", false, false},
+      {"~/pictures", false, false},
+      {"/home/a\tb", false, false},
+      {"/home/a\r\norder=0", false, false},
+      {"/" + std::string(5000, 'x'), false, false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.folder);
+    Settings settings;
+    settings.lastFolder = test.folder;
+    for (const FolderStyle style : {FolderStyle::kWindowsDrive, FolderStyle::kPosix}) {
+      const bool kept = style == FolderStyle::kPosix ? test.posix : test.drive;
+      const Settings written = ParseSettings(SettingsText(settings, style), style);
+      EXPECT_EQ(written.lastFolder, kept ? test.folder : "") << "written";
+      const Settings read = ParseSettings("last_folder=" + test.folder + "\n", style);
+      if (test.folder.find_first_of("\r\n") == std::string::npos) {
+        EXPECT_EQ(read.lastFolder, kept ? test.folder : "") << "read";
+      }
+    }
+  }
+  // Without a style, the Windows program's.
+  Settings posix;
+  posix.lastFolder = "/home/ada";
+  EXPECT_EQ(ParseSettings(SettingsText(posix, FolderStyle::kPosix)).lastFolder, "");
+}
+
 }  // namespace
 }  // namespace quenlo
