@@ -41,7 +41,14 @@ class MoveCountingDesktop : public Desktop {
   std::atomic<std::int64_t>& moves_;
 };
 
+// The desktop of the drawing thread, for ReleaseButtonFromSignal; set while it is open.
+std::atomic<X11Desktop*> gSignalDesktop{nullptr};
+
 }  // namespace
+
+void DrawingWorker::ReleaseButtonFromSignal() {
+  if (X11Desktop* const desktop = gSignalDesktop.load()) desktop->EmergencyRelease();
+}
 
 DrawingWorker::~DrawingWorker() {
   Stop();
@@ -101,6 +108,7 @@ void DrawingWorker::run() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     desktop_ = desktop.get();
+    gSignalDesktop = desktop.get();
     // A request made before the desktop was there is taken at the first wait.
     if (startRequested_ || stopRequested_) desktop_->InterruptWait();
   }
@@ -219,6 +227,7 @@ void DrawingWorker::run() {
   }
   const std::lock_guard<std::mutex> lock(mutex_);
   desktop_ = nullptr;
+  gSignalDesktop = nullptr;
   // The keys go before the desktop whose connection holds their grabs.
   keys.reset();
   desktop.reset();

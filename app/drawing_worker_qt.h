@@ -54,6 +54,9 @@ class DrawingWorker : public QThread {
   void RequestStop();
   // Ends the thread (see above); returns at once, wait() for the end.
   void Stop();
+  // Releases the left button at once from a signal handler, for a signal after which the
+  // program will not get back to its event loop (async-signal-safe; X11Desktop::EmergencyRelease).
+  static void ReleaseButtonFromSignal();
   // Moves made by the run in progress, for its progress; 0 between runs.
   std::int64_t MovesSoFar() const { return moves_.load(); }
   // Moves made by the last run that ended, for the cost of a move.

@@ -1,5 +1,7 @@
 // quenlo: the Linux program. The main window (Qt 6 Widgets) on X11, drawing with XTEST.
 //
+// SIGINT, SIGTERM and SIGHUP close the window (stop_signals_qt.h).
+//
 // Arguments that do not begin with "--" are pictures to load, as files dropped on the window
 // are; --print-status writes the status texts and captions to standard output.
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include "app/main_window_model.h"
 #include "app/main_window_qt.h"
 #include "app/settings_file_linux.h"
+#include "app/stop_signals_qt.h"
 #include "app/toggle_command_linux.h"
 
 int main(int argc, char** argv) {
@@ -42,6 +45,11 @@ int main(int argc, char** argv) {
   quenlo::MainWindowModel model;
   model.Controls() = quenlo::LoadSettingsFileAt(quenlo::LinuxSettingsFilePath());
   quenlo::MainWindowQt window(model, printStatus);
+  // A signal ends the program as closing the window does: no run goes on, no button stays down.
+  const quenlo::StopSignals stopSignals([&window] {
+    window.close();
+    QApplication::quit();
+  });
   window.show();
   window.Start(pictures);
   return application.exec();

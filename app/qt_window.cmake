@@ -3,7 +3,8 @@
 find_package(Qt6 COMPONENTS Widgets)
 if(Qt6Widgets_FOUND AND QUENLO_HAVE_X11)
   add_executable(quenlo main_qt.cpp main_window_qt.cpp drawing_worker_qt.cpp
-                        preview_window_qt.cpp drawing_size_dialog_qt.cpp run_estimate_qt.cpp)
+                        preview_window_qt.cpp drawing_size_dialog_qt.cpp run_estimate_qt.cpp
+                        stop_signals_qt.cpp)
   # The toggle command's listener and the placement overlay (which asks X whether it is gone).
   target_sources(quenlo PRIVATE toggle_listener_qt.cpp placement_overlay_qt.cpp)
   target_link_libraries(quenlo PRIVATE X11::xcb)

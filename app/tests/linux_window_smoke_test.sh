@@ -12,6 +12,7 @@
 #      through (an empty input shape); closing the window during that run ends the program
 #      with the left button up, and the settings file keeps the delay.
 #   6. The same picture named on the command line is loaded at start.
+#   7. SIGTERM during a run ends the program with the button up and the settings saved.
 #
 #   linux_window_smoke_test.sh QUENLO QUENLO-CLI SCREENSHOT
 #
@@ -104,3 +105,21 @@ echo "closing during a run ended the program with the button up and the settings
 quenlo_start "$picture"
 targets_wait 30 dropped_shown || fail "the command line's picture is not in the status"
 echo "the command line's picture was loaded"
+
+# A signal during a run (a logout, kill) ends the program as closing does: the button goes up
+# and the settings are saved. A slow delay keeps the run going until the signal comes.
+quenlo_close
+sed -i 's/^delay=[0-9]*\r$/delay=50000000\r/' "$settings_file"
+quenlo_start "$picture"
+targets_wait 30 dropped_shown || fail "the command line's picture is not in the status"
+xdotool mousemove "$DRAW_X" "$DRAW_Y" key "$hotkey_key"
+targets_wait 10 eval '[ "$(runs_started)" = 1 ]' || fail "$hotkey started no run"
+button_down() { [ "$(x_screen buttons)" != none ]; }
+targets_wait 10 button_down || fail "the run pressed no button"
+kill -TERM "$pid"
+targets_wait 10 program_ended || fail "SIGTERM during a run did not end the program"
+wait "$pid"
+pid=
+[ "$(x_screen buttons)" = none ] || fail "the left button stayed down after SIGTERM"
+grep -q $'^delay=50000000\r' "$settings_file" || fail "the settings were not saved at SIGTERM"
+echo "SIGTERM during a run ended the program with the button up and the settings kept"
