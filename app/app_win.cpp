@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/main_window_form.h"
 #include "app/settings_file_win.h"
 #include "app/status_text.h"
 #include "modules/skin.h"
@@ -13,10 +14,8 @@
 namespace quenlo {
 namespace {
 
-constexpr wchar_t kNoticeText[] = L"本软件用于学习请勿拿去非法售卖。";
-constexpr wchar_t kHotkeyFailureText[] = L"抱歉，注册热键失败，不能使用该软件";
 // The hotkey's identifier: the label that receives it.
-constexpr int kHotkeyId = kHotkeyLabel;
+constexpr int kHotkeyId = kFormHotkeyLabel;
 
 // The maker's web page, a build setting (QUENLO_WEB_PAGE); empty skips the step.
 #ifndef QUENLO_WEB_PAGE
@@ -128,7 +127,7 @@ void App::BuildGlobalState() {
 }
 
 void App::ShowNotice() {
-  MessageBoxW(nullptr, kNoticeText, kMessageBoxCaption, MB_OK | MB_TASKMODAL);
+  ShowMessageBox(nullptr, kNoticeText, 0);
 }
 
 void App::OpenWebPage() {
@@ -157,14 +156,13 @@ void App::AppendHotkeyToCaption() {
 }
 
 void App::ShowHotkeyFailure() {
-  MessageBoxW(mainWindow_->Handle(), kHotkeyFailureText, kMessageBoxCaption,
-              MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  ShowMessageBox(mainWindow_->Handle(), kHotkeyFailureText, MB_ICONERROR);
 }
 
 void App::StartDrawingRun() {
   MainWindow* window = mainWindow_.get();
   desktop_ = std::make_unique<WindowsDesktop>(
-      *delayTimer_, [window] { return window->Control(kLogBox); }, switches_.pacing);
+      *delayTimer_, [window] { return window->Control(kFormLogBox); }, switches_.pacing);
   // A stop or the main window's closing ends the pause in progress at once.
   desktop_->SetPauseCondition([this] { return drawing_.isDrawing != 0; });
   Desktop* desktop = desktop_.get();
@@ -173,7 +171,7 @@ void App::StartDrawingRun() {
     desktop = timedDesktop_.get();
   }
   drawingRun_ = std::make_unique<DrawingRun>(*desktop, drawing_, state_.points, state_.hotkeyName,
-                                             [window] { return window->ControlText(kDelayBox); });
+                                             [window] { return window->ControlText(kFormDelayBox); });
   if (switches_.pacing) {
     screen_ = std::make_unique<WindowsScreen>();
     // The hand-over waits for a repaint: what shows at once needs reading only now and then.
@@ -189,7 +187,7 @@ void App::StartDrawingRun() {
 void App::LoadPreviewAndDropTarget() {
   const HWND window = mainWindow_->Handle();
   pictureInput_ = std::make_unique<PictureInput>(*mainWindow_);
-  pictureInput_->LoadPreview(window, mainWindow_->Control(kPreviewBox));
+  pictureInput_->LoadPreview(window, mainWindow_->Control(kFormPreviewBox));
   pictureInput_->PlacePreview();
   pictureInput_->RegisterMainDropTarget(window);
   PictureInput* input = pictureInput_.get();
@@ -214,17 +212,17 @@ void SetTicked(HWND control, bool ticked) {
 void App::RestoreSettings() {
   const Settings settings = LoadSettingsFile();
   MainWindow& window = *mainWindow_;
-  SetControlText(window.Control(kConnectOffsetBox), settings.connectOffset);
-  if (const HWND order = window.Control(kOrderList)) {
+  SetControlText(window.Control(kFormConnectOffsetBox), settings.connectOffset);
+  if (const HWND order = window.Control(kFormOrderList)) {
     SendMessageW(order, CB_SETCURSEL, static_cast<WPARAM>(settings.orderIndex), 0);
   }
-  SetControlText(window.Control(kNearestOffsetBox), settings.nearestOffset);
-  SetControlText(window.Control(kDelayBox), settings.delay);
-  SetTicked(window.Control(kStraightLinesBox), settings.straightLines);
-  SetTicked(window.Control(kRowsRadio), settings.scan == ScanOrder::kRows);
-  SetTicked(window.Control(kColumnsRadio), settings.scan == ScanOrder::kColumns);
-  SetControlText(window.Control(kThresholdBox), settings.threshold);
-  SetControlText(window.Control(kStrengthBox), settings.strength);
+  SetControlText(window.Control(kFormNearestOffsetBox), settings.nearestOffset);
+  SetControlText(window.Control(kFormDelayBox), settings.delay);
+  SetTicked(window.Control(kFormStraightLinesBox), settings.straightLines);
+  SetTicked(window.Control(kFormRowsRadio), settings.scan == ScanOrder::kRows);
+  SetTicked(window.Control(kFormColumnsRadio), settings.scan == ScanOrder::kColumns);
+  SetControlText(window.Control(kFormThresholdBox), settings.threshold);
+  SetControlText(window.Control(kFormStrengthBox), settings.strength);
   window.SetChosenDrawingSize(settings.drawingSize);
   if (pictureInput_) {
     pictureInput_->SetDialogFolder(WideFromUtf8(settings.lastFolder));
@@ -246,10 +244,10 @@ Settings App::CurrentSettings() const {
   settings.straightLines = draw.straightLines;
   settings.fastStrokes = draw.fastStrokes;
   settings.toleranceOnePixel = draw.tolerance == 1;
-  settings.delay = window.ControlText(kDelayBox);
-  settings.scan = window.IsTicked(kRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
-  settings.threshold = window.ControlText(kThresholdBox);
-  settings.strength = window.ControlText(kStrengthBox);
+  settings.delay = window.ControlText(kFormDelayBox);
+  settings.scan = window.IsTicked(kFormRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
+  settings.threshold = window.ControlText(kFormThresholdBox);
+  settings.strength = window.ControlText(kFormStrengthBox);
   settings.drawingSize = mainWindow_->ChosenDrawingSize();
   if (pictureInput_) settings.lastFolder = Utf8FromWide(pictureInput_->DialogFolder());
   return settings;

@@ -5,6 +5,7 @@
 
 #include "app/caption_prefix_win.h"
 #include "app/dpi_win.h"
+#include "app/main_window_form.h"
 #include "app/status_text.h"
 #include "base/timed_pump.h"
 #include "base/whole_number.h"
@@ -20,8 +21,7 @@ namespace {
 constexpr wchar_t kMainWindowClass[] = L"QuenloMainWindow";
 constexpr DWORD kMainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kPaintReadyTimeout = 1000;  // ms that "絵を広げる" waits for the paint program
-constexpr wchar_t kPaintFailureText[] =
-    L"无法启动画图程序（mspaint.exe）。\r\n请确认系统中装有画图程序，或自行打开一个绘图程序。";
+constexpr char kPaintProgram[] = "mspaint.exe";
 // How often a thinning lets the window system's messages through.
 constexpr std::chrono::milliseconds kThinningPumpInterval(10);
 
@@ -40,6 +40,11 @@ std::wstring WindowTextOf(HWND window) {
 }
 
 }  // namespace
+
+void ShowMessageBox(HWND owner, const std::string& text, UINT icon) {
+  MessageBoxW(owner, WideFromUtf8(text).c_str(), WideFromUtf8(kMessageBoxCaption).c_str(),
+              MB_OK | icon | MB_TASKMODAL);
+}
 
 MainWindow::MainWindow(AppState& state)
     : state_(state),
@@ -68,7 +73,8 @@ bool MainWindow::Create(HINSTANCE instance, int showCommand) {
   dpi_ = DpiAtPoint(POINT{screenWidth / 2, screenHeight / 2});
   const int width = ScaleForDpi(kOuterWidth, dpi_);
   const int height = ScaleForDpi(kOuterHeight, dpi_);
-  window_ = CreateWindowExW(WS_EX_TOPMOST, kMainWindowClass, kCaption, kMainWindowStyle,
+  window_ = CreateWindowExW(WS_EX_TOPMOST, kMainWindowClass,
+                            WideFromUtf8(kMainWindowCaption).c_str(), kMainWindowStyle,
                             (screenWidth - width) / 2, (screenHeight - height) / 2, width, height,
                             nullptr, nullptr, instance, this);
   if (!window_) return false;
@@ -98,12 +104,12 @@ bool MainWindow::IsTicked(int id) const {
 
 DrawSettings MainWindow::ReadDrawSettings() const {
   DrawSettings settings;
-  settings.connectText = ControlText(kConnectOffsetBox);
-  const HWND order = Control(kOrderList);
+  settings.connectText = ControlText(kFormConnectOffsetBox);
+  const HWND order = Control(kFormOrderList);
   settings.orderIndex = order ? static_cast<std::int32_t>(SendMessageW(order, CB_GETCURSEL, 0, 0))
                               : -1;  // CB_ERR (-1) when nothing is selected
-  settings.nearestText = ControlText(kNearestOffsetBox);
-  settings.straightLines = IsTicked(kStraightLinesBox);
+  settings.nearestText = ControlText(kFormNearestOffsetBox);
+  settings.straightLines = IsTicked(kFormStraightLinesBox);
   // The main window has no room for these: they are check items of the preview's menu.
   if (pictureInput_) {
     const PreviewWindow& preview = pictureInput_->Preview();
@@ -114,11 +120,11 @@ DrawSettings MainWindow::ReadDrawSettings() const {
 }
 
 ScanOrder MainWindow::LoadingScanOrder() {
-  return IsTicked(kRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
+  return IsTicked(kFormRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
 }
 
 void MainWindow::RefreshStatus() {
-  if (const HWND log = Control(kLogBox)) {
+  if (const HWND log = Control(kFormLogBox)) {
     SetWindowTextW(log, WideFromUtf8(StatusText(state_.points.size(), state_.hotkeyName)).c_str());
   }
   if (const HWND box = canvasBox_.Handle()) {
@@ -134,14 +140,12 @@ void MainWindow::RefreshStatus() {
   if (count > kMaxPlannedPoints && count != tooManyPointsShown_) {
     tooManyPointsShown_ = count;
     const std::string text = TooManyPointsText(count);
-    MessageBoxW(window_, WideFromUtf8(text.substr(text.find_first_not_of("\r\n"))).c_str(),
-                kMessageBoxCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    ShowMessageBox(window_, text.substr(text.find_first_not_of("\r\n")), MB_ICONWARNING);
   }
 }
 
 void MainWindow::ReportLoadFailure(const std::string& message) {
-  MessageBoxW(window_, WideFromUtf8(message).c_str(), kMessageBoxCaption,
-              MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+  ShowMessageBox(window_, message, MB_ICONWARNING);
 }
 
 LoadFailure MainWindow::ShowFirstPicture() {
@@ -151,15 +155,15 @@ LoadFailure MainWindow::ShowFirstPicture() {
     canvas_.SetWidth(kFormCanvasWidth);
     canvas_.SetHeight(kFormCanvasHeight);
   }
-  return quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kThresholdBox), drawingSize_,
+  return quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kFormThresholdBox), drawingSize_,
                                   &conversion_);
 }
 
 void MainWindow::OnBlackWhiteClicked() {
   if (PictureOperationsRefused()) return;
-  if (!BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kThresholdBox),
-                           ReadNumber(kStrengthBox), &conversion_)) {
-    ReportOutOfMemory(L"黑白");
+  if (!BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kFormThresholdBox),
+                           ReadNumber(kFormStrengthBox), &conversion_)) {
+    ReportOutOfMemory("黑白");
     return;
   }
   RefreshStatus();
@@ -167,17 +171,15 @@ void MainWindow::OnBlackWhiteClicked() {
 
 void MainWindow::OnInvertClicked() {
   if (PictureOperationsRefused()) return;
-  if (!InvertButton(canvas_, state_.points, ReadNumber(kStrengthBox))) {
-    ReportOutOfMemory(L"反色");
+  if (!InvertButton(canvas_, state_.points, ReadNumber(kFormStrengthBox))) {
+    ReportOutOfMemory("反色");
     return;
   }
   RefreshStatus();
 }
 
-void MainWindow::ReportOutOfMemory(const wchar_t* button) {
-  const std::wstring text =
-      std::wstring(L"内存不足，无法完成「") + button + L"」。\r\n\r\n当前的图片保持不变。";
-  MessageBoxW(window_, text.c_str(), kMessageBoxCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+void MainWindow::ReportOutOfMemory(const char* button) {
+  ShowMessageBox(window_, OutOfMemoryText(button), MB_ICONWARNING);
 }
 
 void MainWindow::OnThinClicked() {
@@ -213,7 +215,7 @@ void MainWindow::OnThinClicked() {
   // The arrow until the next mouse move, when the control under the cursor sets its own.
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   if (!thinned) {
-    ReportOutOfMemory(L"细化");
+    ReportOutOfMemory("细化");
     return;
   }
   RefreshStatus();
@@ -221,17 +223,16 @@ void MainWindow::OnThinClicked() {
 
 void MainWindow::OnOpenPaintClicked() {
   if (PictureOperationsRefused()) return;
-  wchar_t commandLine[] = L"mspaint.exe";  // CreateProcessW may write into it
+  std::wstring commandLine = WideFromUtf8(kPaintProgram);  // CreateProcessW may write into it
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process)) {
     // Without a word the click would seem lost.
-    MessageBoxW(window_, kPaintFailureText, kMessageBoxCaption,
-                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    ShowMessageBox(window_, PaintFailureText(kPaintProgram), MB_ICONWARNING);
     return;
   }
   const KernelHandle thread(process.hThread);
@@ -245,7 +246,7 @@ void MainWindow::OnLoadClicked() {
 }
 
 void MainWindow::OnPreviewBoxClicked() {
-  if (pictureInput_) pictureInput_->OnPreviewBoxClicked(IsTicked(kPreviewBox));
+  if (pictureInput_) pictureInput_->OnPreviewBoxClicked(IsTicked(kFormPreviewBox));
 }
 
 LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -363,7 +364,7 @@ void MainWindow::OnDrawingHotkey(WPARAM id) {
   if (starting && thinning_) {
     // The thinning emptied the point list and is rebuilding it: refused, and said so until
     // its end rewrites the status.
-    if (const HWND log = Control(kLogBox)) {
+    if (const HWND log = Control(kFormLogBox)) {
       SetWindowTextW(log, WideFromUtf8(BusyRefusalText(state_.hotkeyName)).c_str());
     }
     return;
@@ -377,7 +378,7 @@ void MainWindow::OnDrawingHotkey(WPARAM id) {
 
 void MainWindow::EnablePictureButtons(bool enabled) {
   for (const int id :
-       {kOpenPaintButton, kLoadButton, kBlackWhiteButton, kInvertButton, kThinButton}) {
+       {kFormOpenPaintButton, kFormLoadButton, kFormBlackWhiteButton, kFormInvertButton, kFormThinButton}) {
     if (const HWND button = Control(id)) EnableWindow(button, enabled ? TRUE : FALSE);
   }
 }
@@ -395,28 +396,28 @@ void MainWindow::OnCommand(int id, int notification) {
   // The drawing settings change the estimated drawing time.
   const bool drawingSetting =
       (notification == EN_CHANGE &&
-       (id == kConnectOffsetBox || id == kNearestOffsetBox || id == kDelayBox)) ||
-      (notification == CBN_SELCHANGE && id == kOrderList) ||
-      (notification == BN_CLICKED && id == kStraightLinesBox);
+       (id == kFormConnectOffsetBox || id == kFormNearestOffsetBox || id == kFormDelayBox)) ||
+      (notification == CBN_SELCHANGE && id == kFormOrderList) ||
+      (notification == BN_CLICKED && id == kFormStraightLinesBox);
   if (drawingSetting && runFeedback_) runFeedback_->SettingChanged();
   if (notification != BN_CLICKED) return;
   switch (id) {
-    case kOpenPaintButton:
+    case kFormOpenPaintButton:
       OnOpenPaintClicked();
       break;
-    case kLoadButton:
+    case kFormLoadButton:
       OnLoadClicked();
       break;
-    case kBlackWhiteButton:
+    case kFormBlackWhiteButton:
       OnBlackWhiteClicked();
       break;
-    case kInvertButton:
+    case kFormInvertButton:
       OnInvertClicked();
       break;
-    case kThinButton:
+    case kFormThinButton:
       OnThinClicked();
       break;
-    case kPreviewBox:
+    case kFormPreviewBox:
       OnPreviewBoxClicked();
       break;
   }

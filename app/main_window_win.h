@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "app/main_window_form.h"
 #include "app/picture_box_win.h"
 #include "app/run_feedback_win.h"
 #include "app/setting_tips_win.h"
@@ -37,38 +38,9 @@
 
 namespace quenlo {
 
-// Control identifiers, also used by the end-to-end tests to find the controls.
-enum ControlId : int {
-  kConnectOffsetBox = 101,    // 编辑框1 "连线偏移"
-  kLogBox = 102,              // 编辑框2
-  kDelayBox = 103,            // 编辑框3 "延时(纳秒)"
-  kNearestOffsetBox = 104,    // 编辑框4 "就近偏移"
-  kThresholdBox = 105,        // 编辑框5 "黑白阈值"
-  kStrengthBox = 106,         // 编辑框6 "消点强度"
-  kOpenPaintButton = 201,     // 按钮_打开画图 "絵を広げる"
-  kLoadButton = 202,          // 按钮_载入 "画像を読み込む"
-  kBlackWhiteButton = 203,    // 按钮_黑白
-  kInvertButton = 204,        // 按钮_反色
-  kThinButton = 205,          // 按钮_细化
-  kRandomPointsButton = 206,  // 按钮1 "随机点", never enabled
-  kProcessGroup = 301,        // 分组框1
-  kRoadmapGroup = 302,        // 分组框2
-  kHotkeyLabel = 311,         // 标签1: receives the hotkey
-  kDelayLabel = 312,          // 标签2
-  kNearestLabel = 313,        // 标签3
-  kThresholdLabel = 314,      // 标签4
-  kStrengthLabel = 315,       // 标签5
-  kOrderList = 401,           // 组合框1
-  kStraightLinesBox = 501,    // 选择框1 "直线优化"
-  kPreviewBox = 502,          // 选择框2 "显示预览"
-  kRowsRadio = 601,           // 单选框1 "上下"
-  kColumnsRadio = 602,        // 单选框2 "左右"
-  kIllustration = 701,        // 图片框1
-  kCanvasBox = 702,           // 画板1
-};
-
-// The caption of the program's message boxes.
-constexpr wchar_t kMessageBoxCaption[] = L"信息：";
+// A task-modal message box owned by `owner` with the program's caption (kMessageBoxCaption);
+// `text` is UTF-8. `icon` is MB_ICONWARNING, MB_ICONERROR or 0.
+void ShowMessageBox(HWND owner, const std::string& text, UINT icon);
 
 // The program's global state that the window shows and the picture operations rebuild.
 struct AppState {
@@ -78,7 +50,6 @@ struct AppState {
 
 class MainWindow : public PictureLoadingHost {
  public:
-  static constexpr wchar_t kCaption[] = L"Quenlo - 支持拖入图片";
   static constexpr int kOuterWidth = 579;
   static constexpr int kOuterHeight = 345;
 
@@ -120,8 +91,8 @@ class MainWindow : public PictureLoadingHost {
   PointList& Points() override { return state_.points; }
   ConversionSource& Conversion() override { return conversion_; }
   ScanOrder LoadingScanOrder() override;
-  std::int32_t Threshold() override { return ReadNumber(kThresholdBox); }
-  std::int32_t DotRemovalStrength() override { return ReadNumber(kStrengthBox); }
+  std::int32_t Threshold() override { return ReadNumber(kFormThresholdBox); }
+  std::int32_t DotRemovalStrength() override { return ReadNumber(kFormStrengthBox); }
   DrawingSize ChosenDrawingSize() override { return drawingSize_; }
   void SetChosenDrawingSize(const DrawingSize& size) override { drawingSize_ = size; }
   // Writes the status text into the log box, shows the canvas, tells the canvas observer; a
@@ -169,7 +140,7 @@ class MainWindow : public PictureLoadingHost {
   void MoveFocus(HWND control);
   void OnCommand(int id, int notification);
   // A picture button's step could not get its memory: one message, the picture unchanged.
-  void ReportOutOfMemory(const wchar_t* button);
+  void ReportOutOfMemory(const char* button);
   void OnClosing();
   void OnDrawingHotkey(WPARAM id);
   // The buttons that start picture operations (and the paint program), enabled or not.

@@ -97,7 +97,7 @@ MoveCount RunFeedback::CountForRun() {
 }
 
 std::int32_t RunFeedback::Delay() const {
-  return ReadWholeNumberLeniently(window_.ControlText(kDelayBox));
+  return ReadWholeNumberLeniently(window_.ControlText(kFormDelayBox));
 }
 
 double RunFeedback::CostPerMove(std::int32_t delay, bool mayMeasure) {
