@@ -104,8 +104,8 @@ void App::ShutDown() {
   timedDesktop_.reset();
   desktop_.reset();
   mainWindow_.reset();
-  EmptyPointList(state_.points);
-  state_.hotkeyName.clear();
+  EmptyPointList(state_.model.LoadingPoints());
+  state_.model.SetHotkeyName("");
   // The skin module (modules/skin_win.cpp) is a static whose destructor releases nothing:
   // the skin library stays mapped until the process ends.
   drawing_.drawOrigin = ScreenPoint();
@@ -120,8 +120,8 @@ void App::InitialiseWindowFramework() {
 }
 
 void App::BuildGlobalState() {
-  EmptyPointList(state_.points);
-  state_.hotkeyName.clear();
+  EmptyPointList(state_.model.LoadingPoints());
+  state_.model.SetHotkeyName("");
   drawing_ = DrawingState();
   delayTimer_ = std::make_unique<PrecisionTimer>();
 }
@@ -137,7 +137,7 @@ void App::OpenWebPage() {
 
 bool App::RegisterDrawingHotkey() {
   for (const HotkeyCandidate& candidate : kHotkeyCandidates) {
-    state_.hotkeyName = candidate.name;
+    state_.model.SetHotkeyName(candidate.name);
     // No modifier keys; MOD_NOREPEAT: a key held down toggles once, not at every auto-repeat.
     if (RegisterHotKey(mainWindow_->Handle(), kHotkeyId, MOD_NOREPEAT, candidate.virtualKey)) {
       mainWindow_->SetHotkeyKey(candidate.virtualKey);
@@ -148,11 +148,7 @@ bool App::RegisterDrawingHotkey() {
 }
 
 void App::AppendHotkeyToCaption() {
-  const HWND window = mainWindow_->Handle();
-  wchar_t caption[256] = {};
-  GetWindowTextW(window, caption, 256);
-  const std::string suffix = CaptionWithHotkey("", state_.hotkeyName);
-  SetWindowTextW(window, (caption + WideFromUtf8(suffix)).c_str());
+  SetWindowTextW(mainWindow_->Handle(), WideFromUtf8(state_.model.Caption()).c_str());
 }
 
 void App::ShowHotkeyFailure() {
@@ -170,7 +166,8 @@ void App::StartDrawingRun() {
     timedDesktop_ = std::make_unique<TimedDesktop>(*desktop_);
     desktop = timedDesktop_.get();
   }
-  drawingRun_ = std::make_unique<DrawingRun>(*desktop, drawing_, state_.points, state_.hotkeyName,
+  drawingRun_ = std::make_unique<DrawingRun>(*desktop, drawing_, state_.model.Points(),
+                                             state_.model.HotkeyName(),
                                              [window] { return window->ControlText(kFormDelayBox); });
   if (switches_.pacing) {
     screen_ = std::make_unique<WindowsScreen>();
@@ -178,7 +175,8 @@ void App::StartDrawingRun() {
     drawingRun_->SetScreen(screen_.get(), true, true);
   }
   mainWindow_->AttachDrawingRun(drawingRun_.get());
-  runFeedback_ = std::make_unique<RunFeedback>(*mainWindow_, *desktop_, drawing_, state_.points);
+  runFeedback_ = std::make_unique<RunFeedback>(*mainWindow_, *desktop_, drawing_,
+                                               state_.model.Points());
   mainWindow_->AttachRunFeedback(runFeedback_.get());
 }
 
@@ -197,33 +195,10 @@ void App::LoadPreviewAndDropTarget() {
   main->AttachPictureInput(input);
 }
 
-namespace {
-
-void SetControlText(HWND control, const std::string& text) {
-  if (control) SetWindowTextW(control, WideFromUtf8(text).c_str());
-}
-
-void SetTicked(HWND control, bool ticked) {
-  if (control) SendMessageW(control, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-}  // namespace
-
 void App::RestoreSettings() {
-  const Settings settings = LoadSettingsFile();
-  MainWindow& window = *mainWindow_;
-  SetControlText(window.Control(kFormConnectOffsetBox), settings.connectOffset);
-  if (const HWND order = window.Control(kFormOrderList)) {
-    SendMessageW(order, CB_SETCURSEL, static_cast<WPARAM>(settings.orderIndex), 0);
-  }
-  SetControlText(window.Control(kFormNearestOffsetBox), settings.nearestOffset);
-  SetControlText(window.Control(kFormDelayBox), settings.delay);
-  SetTicked(window.Control(kFormStraightLinesBox), settings.straightLines);
-  SetTicked(window.Control(kFormRowsRadio), settings.scan == ScanOrder::kRows);
-  SetTicked(window.Control(kFormColumnsRadio), settings.scan == ScanOrder::kColumns);
-  SetControlText(window.Control(kFormThresholdBox), settings.threshold);
-  SetControlText(window.Control(kFormStrengthBox), settings.strength);
-  window.SetChosenDrawingSize(settings.drawingSize);
+  state_.model.Controls() = LoadSettingsFile();
+  const Settings& settings = state_.model.Controls();
+  mainWindow_->ShowControlValues();
   if (pictureInput_) {
     pictureInput_->SetDialogFolder(WideFromUtf8(settings.lastFolder));
     PreviewWindow& preview = pictureInput_->Preview();
@@ -231,25 +206,16 @@ void App::RestoreSettings() {
     preview.SetTicked(PreviewWindow::kMenuToleranceOnePixel, settings.toleranceOnePixel);
   }
   // Only settings that were restored are saved: a start that ends early keeps the file as is.
-  window.SetClosingObserver([this] { SaveSettingsFile(CurrentSettings()); });
+  mainWindow_->SetClosingObserver([this] { SaveSettingsFile(CurrentSettings()); });
 }
 
 Settings App::CurrentSettings() const {
-  const MainWindow& window = *mainWindow_;
-  Settings settings;
-  const DrawSettings draw = window.ReadDrawSettings();
-  settings.connectOffset = draw.connectText;
-  if (draw.orderIndex >= 0) settings.orderIndex = draw.orderIndex;
-  settings.nearestOffset = draw.nearestText;
-  settings.straightLines = draw.straightLines;
-  settings.fastStrokes = draw.fastStrokes;
-  settings.toleranceOnePixel = draw.tolerance == 1;
-  settings.delay = window.ControlText(kFormDelayBox);
-  settings.scan = window.IsTicked(kFormRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
-  settings.threshold = window.ControlText(kFormThresholdBox);
-  settings.strength = window.ControlText(kFormStrengthBox);
-  settings.drawingSize = mainWindow_->ChosenDrawingSize();
-  if (pictureInput_) settings.lastFolder = Utf8FromWide(pictureInput_->DialogFolder());
+  mainWindow_->ReadControls();
+  Settings settings = state_.model.Controls();
+  // A list with nothing selected (only another program can do that) keeps the default.
+  if (settings.orderIndex < 0) settings.orderIndex = Settings().orderIndex;
+  settings.lastFolder =
+      pictureInput_ ? Utf8FromWide(pictureInput_->DialogFolder()) : std::string();
   return settings;
 }
 

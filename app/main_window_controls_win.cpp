@@ -25,7 +25,6 @@ namespace {
 // Texts whose glyphs the control font must have.
 constexpr wchar_t kFontSample[] = L"该图有黑点絵を広げる画像を読み込むプロセスの設定";
 
-constexpr StrokeOrder kInitialOrder = StrokeOrder::kNearestFirst;
 static_assert(std::size(kFormOrderItems) == static_cast<std::size_t>(StrokeOrder::kNearestLast) + 1);
 
 DecodedPicture DecodeIllustration() {
@@ -110,12 +109,12 @@ void MainWindow::CreateControls() {
         SendMessageW(control, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(WideFromUtf8(item).c_str()));
       }
-      SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(kInitialOrder), 0);
     }
   }
   illustration_ = DecodeIllustration();
   illustrationBox_.Show(illustration_);
-  canvasBox_.Show(canvas_.Picture());
+  canvasBox_.Show(Model().WorkingCanvas().Picture());
+  ShowControlValues();
   settingTips_.Create(window_);
   ApplyLayout(dpi_);
   SetKeyboardNavigationWindow(window_);
@@ -133,8 +132,8 @@ void MainWindow::ApplyLayout(int dpi) {
     int height = ScaleForDpi(layout.height, dpi);
     if (layout.kind == FormControlKind::kCanvas) {
       // The canvas's size is its picture's size in pixels, at any scaling.
-      width = canvas_.Width();
-      height = canvas_.Height();
+      width = Model().WorkingCanvas().Width();
+      height = Model().WorkingCanvas().Height();
     }
     if (layout.kind == FormControlKind::kOrderList) {
       // A drop-down list's window height includes its open list; the closed box keeps the

@@ -41,6 +41,10 @@ enum FormControlId : int {
   kFormCanvasBox = 702,  // the hidden canvas, outside the visible area
 };
 
+// The buttons that start picture operations (and the paint program): not during a drawing run.
+constexpr int kFormPictureButtons[] = {kFormOpenPaintButton, kFormLoadButton, kFormBlackWhiteButton,
+                                       kFormInvertButton, kFormThinButton};
+
 enum class FormControlKind {
   kLogBox,
   kNumberBox,

@@ -13,7 +13,6 @@
 #include "drawing/desktop_win.h"
 #include "drawing/precision_timer_win.h"
 #include "imaging/picture_operations.h"
-#include "imaging/thinning_progress.h"
 
 namespace quenlo {
 namespace {
@@ -29,6 +28,23 @@ constexpr std::chrono::milliseconds kThinningPumpInterval(10);
 // result would go nowhere, and the process must not outlive its window by the rest of it.
 // Nothing in the pipeline catches it (it catches std::bad_alloc alone); OnThinClicked does.
 struct ThinningAbandoned {};
+
+// True when `notification` says that the control's value changed, for its kind of control.
+bool IsValueChange(int id, int notification) {
+  const FormControl* control = FindFormControl(id);
+  if (!control) return false;
+  switch (control->kind) {
+    case FormControlKind::kNumberBox:
+      return notification == EN_CHANGE;
+    case FormControlKind::kOrderList:
+      return notification == CBN_SELCHANGE;
+    case FormControlKind::kCheckBox:
+    case FormControlKind::kRadioButton:
+      return notification == BN_CLICKED;
+    default:
+      return false;
+  }
+}
 
 std::wstring WindowTextOf(HWND window) {
   const int length = window ? GetWindowTextLengthW(window) : 0;
@@ -48,7 +64,6 @@ void ShowMessageBox(HWND owner, const std::string& text, UINT icon) {
 
 MainWindow::MainWindow(AppState& state)
     : state_(state),
-      canvas_(kFormCanvasWidth, kFormCanvasHeight),
       illustrationBox_(PictureBox::Fit::kStretched),
       canvasBox_(PictureBox::Fit::kOwnSizeAtTopLeft) {}
 
@@ -93,50 +108,84 @@ std::string MainWindow::ControlText(int id) const {
   return Utf8FromWide(WindowTextOf(Control(id)));
 }
 
-std::int32_t MainWindow::ReadNumber(int id) const {
-  return ReadWholeNumberLeniently(ControlText(id));
-}
-
 bool MainWindow::IsTicked(int id) const {
   const HWND control = Control(id);
   return control && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-DrawSettings MainWindow::ReadDrawSettings() const {
-  DrawSettings settings;
-  settings.connectText = ControlText(kFormConnectOffsetBox);
+void MainWindow::ReadControls() const {
+  Settings& values = Model().Controls();
+  for (const TextSetting& setting : kTextSettings) {
+    values.*setting.value = ControlText(setting.controlId);
+  }
   const HWND order = Control(kFormOrderList);
-  settings.orderIndex = order ? static_cast<std::int32_t>(SendMessageW(order, CB_GETCURSEL, 0, 0))
-                              : -1;  // CB_ERR (-1) when nothing is selected
-  settings.nearestText = ControlText(kFormNearestOffsetBox);
-  settings.straightLines = IsTicked(kFormStraightLinesBox);
+  values.orderIndex = order ? static_cast<std::int32_t>(SendMessageW(order, CB_GETCURSEL, 0, 0))
+                            : -1;  // CB_ERR (-1) when nothing is selected
+  values.straightLines = IsTicked(kFormStraightLinesBox);
+  values.scan = IsTicked(kFormRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
   // The main window has no room for these: they are check items of the preview's menu.
   if (pictureInput_) {
     const PreviewWindow& preview = pictureInput_->Preview();
-    settings.fastStrokes = preview.Ticked(PreviewWindow::kMenuFastStrokes);
-    settings.tolerance = preview.Ticked(PreviewWindow::kMenuToleranceOnePixel) ? 1 : 0;
+    values.fastStrokes = preview.Ticked(PreviewWindow::kMenuFastStrokes);
+    values.toleranceOnePixel = preview.Ticked(PreviewWindow::kMenuToleranceOnePixel);
   }
-  return settings;
+}
+
+void MainWindow::ShowControlValues() {
+  const Settings& values = Model().Controls();
+  for (const TextSetting& setting : kTextSettings) {
+    if (const HWND box = Control(setting.controlId)) {
+      SetWindowTextW(box, WideFromUtf8(values.*setting.value).c_str());
+    }
+  }
+  if (const HWND order = Control(kFormOrderList)) {
+    SendMessageW(order, CB_SETCURSEL, static_cast<WPARAM>(values.orderIndex), 0);
+  }
+  const auto tick = [this](int id, bool ticked) {
+    if (const HWND control = Control(id)) {
+      SendMessageW(control, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+  };
+  tick(kFormStraightLinesBox, values.straightLines);
+  tick(kFormRowsRadio, values.scan == ScanOrder::kRows);
+  tick(kFormColumnsRadio, values.scan == ScanOrder::kColumns);
+}
+
+DrawSettings MainWindow::ReadDrawSettings() const {
+  ReadControls();
+  return Model().ReadDrawSettings();
 }
 
 ScanOrder MainWindow::LoadingScanOrder() {
-  return IsTicked(kFormRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
+  ReadControls();
+  return Model().Controls().scan;
+}
+
+std::int32_t MainWindow::Threshold() {
+  ReadControls();
+  return Model().Threshold();
+}
+
+std::int32_t MainWindow::DotRemovalStrength() {
+  ReadControls();
+  return Model().Strength();
 }
 
 void MainWindow::RefreshStatus() {
   if (const HWND log = Control(kFormLogBox)) {
-    SetWindowTextW(log, WideFromUtf8(StatusText(state_.points.size(), state_.hotkeyName)).c_str());
+    SetWindowTextW(log, WideFromUtf8(Model().StatusLogText()).c_str());
   }
+  const Canvas& canvas = Model().WorkingCanvas();
   if (const HWND box = canvasBox_.Handle()) {
-    SetWindowPos(box, nullptr, 0, 0, canvas_.Width(), canvas_.Height(),
+    SetWindowPos(box, nullptr, 0, 0, canvas.Width(), canvas.Height(),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  canvasBox_.Show(canvas_.Picture());
-  if (canvasObserver_) canvasObserver_(canvas_);
+  canvasBox_.Show(canvas.Picture());
+  if (canvasObserver_) canvasObserver_(canvas);
   if (runFeedback_) runFeedback_->PictureChanged();
   // A list longer than a run can plan is kept but cannot be drawn: said once per such list,
   // as a picture over the pixel limit is.
-  const std::size_t count = state_.points.size();
+  const std::size_t count = Model().Points().size();
   if (count > kMaxPlannedPoints && count != tooManyPointsShown_) {
     tooManyPointsShown_ = count;
     const std::string text = TooManyPointsText(count);
@@ -149,76 +198,55 @@ void MainWindow::ReportLoadFailure(const std::string& message) {
 }
 
 LoadFailure MainWindow::ShowFirstPicture() {
-  // At its own size the first picture lies on the form's canvas, as at start-up; at another
-  // size the canvas takes the picture's new size.
-  if (drawingSize_.IsOwnSize()) {
-    canvas_.SetWidth(kFormCanvasWidth);
-    canvas_.SetHeight(kFormCanvasHeight);
-  }
-  return quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kFormThresholdBox), drawingSize_,
-                                  &conversion_);
+  ReadControls();
+  return Model().ShowFirstPicture();
 }
 
 void MainWindow::OnBlackWhiteClicked() {
-  if (PictureOperationsRefused()) return;
-  if (!BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kFormThresholdBox),
-                           ReadNumber(kFormStrengthBox), &conversion_)) {
-    ReportOutOfMemory("黑白");
-    return;
-  }
-  RefreshStatus();
+  ReadControls();
+  ShowOperationResult(Model().BlackWhite());
 }
 
 void MainWindow::OnInvertClicked() {
-  if (PictureOperationsRefused()) return;
-  if (!InvertButton(canvas_, state_.points, ReadNumber(kFormStrengthBox))) {
-    ReportOutOfMemory("反色");
-    return;
-  }
-  RefreshStatus();
+  ReadControls();
+  ShowOperationResult(Model().Invert());
 }
 
-void MainWindow::ReportOutOfMemory(const char* button) {
-  ShowMessageBox(window_, OutOfMemoryText(button), MB_ICONWARNING);
+void MainWindow::ShowOperationResult(const MainWindowModel::OperationResult& result) {
+  if (result) {
+    RefreshStatus();
+  } else if (!result.failureMessage.empty()) {
+    ShowMessageBox(window_, result.failureMessage, MB_ICONWARNING);
+  }
 }
 
 void MainWindow::OnThinClicked() {
-  // Thinning lets messages through while it works; a click that arrives then would start a
-  // thinning nested inside this one, on the picture this one is rewriting; one that arrives
-  // inside a drawing run's pause would rewrite the picture that the run is drawing.
+  // Refused by the model while busy; asked first here so that the cursor stays as it is.
   if (PictureOperationsRefused()) return;
-  thinning_ = true;
   SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   // A round trip to the window system after every row and column would cost far more than
   // the thinning itself; by time, the window answers as quickly and the work goes on.
-  ThinningProgress progress(canvas_.Width(), canvas_.Height());
+  std::string progress;
   CaptionPrefix caption;  // the progress before the caption, as a drawing run shows its own
   TimedPump pump(
       [&] {
-        caption.Show(window_, WideFromUtf8(ThinningProgressCaptionPrefix(
-                                  progress.Cycle(), progress.PercentOfCycle())));
+        caption.Show(window_, WideFromUtf8(progress));
         if (PumpPendingMessages() || !window_) throw ThinningAbandoned();
       },
       kThinningPumpInterval);
-  bool thinned = false;
+  MainWindowModel::OperationResult result;
   try {
-    thinned = ThinButton(canvas_, state_.points, [&] {
-      progress.CountPump();
+    result = Model().Thin([&](const std::string& prefix) {
+      progress = prefix;
       pump();
     });
   } catch (const ThinningAbandoned&) {
-    thinning_ = false;  // the main window is gone: nothing to show
-    return;
+    return;  // the main window is gone: nothing to show
   }
-  thinning_ = false;
   caption.Restore();
   // The arrow until the next mouse move, when the control under the cursor sets its own.
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-  if (!thinned) {
-    ReportOutOfMemory("细化");
-    return;
-  }
-  RefreshStatus();
+  ShowOperationResult(result);
 }
 
 void MainWindow::OnOpenPaintClicked() {
@@ -286,7 +314,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_SETCURSOR:
       // The wait cursor over the window and its controls while a thinning works (the controls
       // ask their parent first).
-      if (thinning_) {
+      if (Model().Thinning()) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         return TRUE;
       }
@@ -361,24 +389,23 @@ void MainWindow::OnDrawingHotkey(WPARAM id) {
   SetTimer(window_, kHotkeyReleaseTimer, kHotkeyPollMilliseconds, nullptr);
   if (!drawingRun_) return;
   const bool starting = !drawingRun_->RunInProgress();
-  if (starting && thinning_) {
-    // The thinning emptied the point list and is rebuilding it: refused, and said so until
-    // its end rewrites the status.
-    if (const HWND log = Control(kFormLogBox)) {
-      SetWindowTextW(log, WideFromUtf8(BusyRefusalText(state_.hotkeyName)).c_str());
-    }
+  const std::string refusal = starting ? Model().RunStartRefusal() : std::string();
+  if (!refusal.empty()) {
+    // Said until the end of what refused it rewrites the status.
+    if (const HWND log = Control(kFormLogBox)) SetWindowTextW(log, WideFromUtf8(refusal).c_str());
     return;
   }
   if (starting) EnablePictureButtons(false);
   if (starting && runFeedback_) runFeedback_->BeforeRun();
+  if (starting) Model().SetRunInProgress(true);
   drawingRun_->OnHotkeyPress(readSettings, pressedAt);
+  if (starting) Model().SetRunInProgress(false);
   if (starting && runFeedback_) runFeedback_->AfterRun();
   if (starting) EnablePictureButtons(true);
 }
 
 void MainWindow::EnablePictureButtons(bool enabled) {
-  for (const int id :
-       {kFormOpenPaintButton, kFormLoadButton, kFormBlackWhiteButton, kFormInvertButton, kFormThinButton}) {
+  for (const int id : kFormPictureButtons) {
     if (const HWND button = Control(id)) EnableWindow(button, enabled ? TRUE : FALSE);
   }
 }
@@ -394,12 +421,9 @@ void MainWindow::OnClosing() {
 
 void MainWindow::OnCommand(int id, int notification) {
   // The drawing settings change the estimated drawing time.
-  const bool drawingSetting =
-      (notification == EN_CHANGE &&
-       (id == kFormConnectOffsetBox || id == kFormNearestOffsetBox || id == kFormDelayBox)) ||
-      (notification == CBN_SELCHANGE && id == kFormOrderList) ||
-      (notification == BN_CLICKED && id == kFormStraightLinesBox);
-  if (drawingSetting && runFeedback_) runFeedback_->SettingChanged();
+  if (runFeedback_ && MainWindowModel::IsDrawingSetting(id) && IsValueChange(id, notification)) {
+    runFeedback_->SettingChanged();
+  }
   if (notification != BN_CLICKED) return;
   switch (id) {
     case kFormOpenPaintButton:

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "app/main_window_form.h"
 #include "app/status_text.h"
 #include "imaging/tests/ascii_picture.h"
 #include "preview/load_failure_text.h"
@@ -120,13 +122,17 @@ TEST_F(MainWindowModelTest, PictureOperationsAreRefusedWhileBusy) {
     EXPECT_FALSE(result.loaded);
     EXPECT_EQ(result.failureMessage, "");
   };
+  model_.SetHotkeyName("F5");
   bool tried = false;
   ASSERT_TRUE(model_.Thin([&](const std::string&) {
     if (tried) return;
     tried = true;
     tryAll();
+    // The hotkey starts no run on the half-rebuilt point list, and the log box says why.
+    EXPECT_EQ(model_.RunStartRefusal(), BusyRefusalText("F5"));
   }));
   EXPECT_TRUE(tried);
+  EXPECT_EQ(model_.RunStartRefusal(), "");
   const std::size_t thinned = model_.Points().size();
   EXPECT_LE(thinned, points);
   model_.SetRunInProgress(true);
@@ -136,17 +142,51 @@ TEST_F(MainWindowModelTest, PictureOperationsAreRefusedWhileBusy) {
   EXPECT_TRUE(model_.Invert());
 }
 
+// A view leaves a thinning by throwing from its pump (its window is gone): the model must not
+// stay busy and refuse everything after.
+TEST_F(MainWindowModelTest, AThinningLeftByItsPumpLeavesTheModelFree) {
+  model_.ShowFirstPicture();
+  struct Left {};
+  EXPECT_THROW(model_.Thin([](const std::string&) { throw Left(); }), Left);
+  EXPECT_FALSE(model_.Thinning());
+  EXPECT_TRUE(model_.PictureOperationAllowed());
+  EXPECT_TRUE(model_.Invert());
+}
+
+// A view shows and reads back the number boxes through this table: every number box of the
+// form has its setting, and each setting one box.
+TEST(MainWindowModelTextSettings, CoverEveryNumberBoxOnce) {
+  std::set<int> boxes;
+  for (std::size_t i = 0; i < kFormControlCount; ++i) {
+    if (kFormControls[i].kind == FormControlKind::kNumberBox) boxes.insert(kFormControls[i].id);
+  }
+  std::set<int> mapped;
+  for (const TextSetting& setting : kTextSettings) {
+    mapped.insert(setting.controlId);
+    for (const TextSetting& other : kTextSettings) {
+      if (&other == &setting) continue;
+      EXPECT_NE(other.value, setting.value) << setting.controlId;
+    }
+  }
+  EXPECT_EQ(mapped, boxes);
+  EXPECT_EQ(mapped.size(), std::size(kTextSettings));
+}
+
 TEST_F(MainWindowModelTest, DrawSettingsFollowTheControls) {
   Settings& controls = model_.Controls();
   controls.connectOffset = "3";
   controls.orderIndex = 1;
   controls.nearestOffset = "-7";
   controls.straightLines = false;
+  controls.fastStrokes = true;
+  controls.toleranceOnePixel = true;
   const DrawSettings settings = model_.ReadDrawSettings();
   EXPECT_EQ(settings.connectText, "3");
   EXPECT_EQ(settings.orderIndex, 1);
   EXPECT_EQ(settings.nearestText, "-7");
   EXPECT_FALSE(settings.straightLines);
+  EXPECT_TRUE(settings.fastStrokes);
+  EXPECT_EQ(settings.tolerance, 1);
 }
 
 }  // namespace
