@@ -129,13 +129,4 @@ std::string OutOfMemoryText(const std::string& button) {
   return "内存不足，无法完成「" + button + "」。\r\n\r\n当前的图片保持不变。";
 }
 
-const PictureFilter kPictureFilters[6] = {
-    {"支持格式(*.jpg;*.jpeg;*.png;*.bmp;*.gif)", "*.jpg;*.jpeg;*.png;*.bmp;*.gif"},
-    {"JPG图片(*.jpg)", "*.jpg"},
-    {"jpeg位图文件(*.jpeg)", "*.jpeg"},
-    {"PNG图片文件(*.png)", "*.png"},
-    {"BMP图片文件(*.bmp)", "*.bmp"},
-    {"GIP图片文件(*.gif)", "*.gif"},
-};
-
 }  // namespace quenlo

@@ -1,12 +1,15 @@
 // The main window's form as data, for every platform's view: the controls (kind, caption,
 // place at 96 DPI inside their parent, Tab order), the order list's items, the settings'
-// tooltips, the file dialog's filters and the window's fixed texts. Texts are UTF-8 with
-// "\r\n" line breaks; the Windows window converts them to wide characters where it shows them.
-// Nothing here fails; FindFormControl returns nullptr for an unknown id.
+// tooltips, the file dialog's filters (preview/picture_filters.h) and the window's fixed
+// texts. Texts are UTF-8 with "\r\n" line breaks; the Windows window converts them to wide
+// characters where it shows them. Nothing here fails; FindFormControl returns nullptr for an
+// unknown id.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "preview/picture_filters.h"  // the file dialog's filters, kPictureFilters
 
 namespace quenlo {
 
@@ -95,14 +98,6 @@ extern const char* const kFormOrderItems[4];
 // The tooltip of a setting control (and of 黑白, which reads the settings again); nullptr for
 // controls without one.
 const char* SettingTipText(int id);
-
-// The picture file dialog's filters: a caption and its patterns ("*.jpg;*.png"). "GIP" in
-// the last row is the text the program has always shown.
-struct PictureFilter {
-  const char* caption;
-  const char* patterns;
-};
-extern const PictureFilter kPictureFilters[6];
 
 constexpr char kMainWindowCaption[] = "Quenlo - 支持拖入图片";
 constexpr char kMessageBoxCaption[] = "信息：";
