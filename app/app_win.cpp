@@ -126,9 +126,7 @@ void App::BuildGlobalState() {
   delayTimer_ = std::make_unique<PrecisionTimer>();
 }
 
-void App::ShowNotice() {
-  ShowMessageBox(nullptr, kNoticeText, 0);
-}
+void App::ShowNotice() { ShowMessageBox(nullptr, kNoticeText, 0); }
 
 void App::OpenWebPage() {
   if (kWebPage[0] == L'\0') return;
@@ -166,17 +164,17 @@ void App::StartDrawingRun() {
     timedDesktop_ = std::make_unique<TimedDesktop>(*desktop_);
     desktop = timedDesktop_.get();
   }
-  drawingRun_ = std::make_unique<DrawingRun>(*desktop, drawing_, state_.model.Points(),
-                                             state_.model.HotkeyName(),
-                                             [window] { return window->ControlText(kFormDelayBox); });
+  drawingRun_ = std::make_unique<DrawingRun>(
+      *desktop, drawing_, state_.model.Points(), state_.model.HotkeyName(),
+      [window] { return window->ControlText(kFormDelayBox); });
   if (switches_.pacing) {
     screen_ = std::make_unique<WindowsScreen>();
     // The hand-over waits for a repaint: what shows at once needs reading only now and then.
     drawingRun_->SetScreen(screen_.get(), true, true);
   }
   mainWindow_->AttachDrawingRun(drawingRun_.get());
-  runFeedback_ = std::make_unique<RunFeedback>(*mainWindow_, *desktop_, drawing_,
-                                               state_.model.Points());
+  runFeedback_ =
+      std::make_unique<RunFeedback>(*mainWindow_, *desktop_, drawing_, state_.model.Points());
   mainWindow_->AttachRunFeedback(runFeedback_.get());
 }
 
@@ -214,8 +212,7 @@ Settings App::CurrentSettings() const {
   Settings settings = state_.model.Controls();
   // A list with nothing selected (only another program can do that) keeps the default.
   if (settings.orderIndex < 0) settings.orderIndex = Settings().orderIndex;
-  settings.lastFolder =
-      pictureInput_ ? Utf8FromWide(pictureInput_->DialogFolder()) : std::string();
+  settings.lastFolder = pictureInput_ ? Utf8FromWide(pictureInput_->DialogFolder()) : std::string();
   return settings;
 }
 

@@ -1,7 +1,8 @@
 // The main window's controls: CreateControls makes them from the form's table
 // (app/main_window_form.h: kind, caption, place at 96 DPI, Tab order), and ApplyLayout places them
 // and sets their font at the window's DPI, at creation and when the window moves to a monitor
-// of another DPI. The window's event handling is in main_window_win.cpp.
+// of another DPI; ReadControls and ShowControlValues carry the settings between the controls
+// and the model. The window's event handling is in main_window_win.cpp.
 #include "app/main_window_win.h"
 // <windows.h>, included above, comes before the common controls and the themes.
 #include <commctrl.h>
@@ -10,8 +11,8 @@
 #include <iterator>
 
 #include "app/dpi_win.h"
-#include "app/number_box_win.h"
 #include "app/main_window_form.h"
+#include "app/number_box_win.h"
 #include "drawing/precision_timer_win.h"
 #include "imaging/canvas.h"
 
@@ -25,7 +26,8 @@ namespace {
 // Texts whose glyphs the control font must have.
 constexpr wchar_t kFontSample[] = L"该图有黑点絵を広げる画像を読み込むプロセスの設定";
 
-static_assert(std::size(kFormOrderItems) == static_cast<std::size_t>(StrokeOrder::kNearestLast) + 1);
+static_assert(std::size(kFormOrderItems) ==
+              static_cast<std::size_t>(StrokeOrder::kNearestLast) + 1);
 
 DecodedPicture DecodeIllustration() {
   DecodedPicture picture;
@@ -88,8 +90,9 @@ void MainWindow::CreateControls() {
     // Every stop of Tab starts a group of its own, so that the arrow keys stay within the two
     // radio buttons; Tab follows this table's order.
     if (style & WS_TABSTOP) style |= WS_GROUP;
-    const HWND control = CreateWindowExW(extendedStyle, windowClass, WideFromUtf8(layout.text).c_str(), style, 0, 0, 0, 0,
-                                         window_, menuId, instance, nullptr);
+    const HWND control =
+        CreateWindowExW(extendedStyle, windowClass, WideFromUtf8(layout.text).c_str(), style, 0, 0,
+                        0, 0, window_, menuId, instance, nullptr);
     if (!control) continue;
     if (layout.kind == FormControlKind::kNumberBox) MakeNumberBox(control, layout.maxLength);
     if (layout.kind == FormControlKind::kCheckBox || layout.kind == FormControlKind::kRadioButton) {
@@ -149,6 +152,44 @@ void MainWindow::ApplyLayout(int dpi) {
   settingTips_.SetFont(font.Get(), dpi);
   // The controls now use the new font; the old one can go.
   font_ = std::move(font);
+}
+
+void MainWindow::ReadControls() const {
+  Settings& values = Model().Controls();
+  for (const TextSetting& setting : kTextSettings) {
+    values.*setting.value = ControlText(setting.controlId);
+  }
+  const HWND order = Control(kFormOrderList);
+  values.orderIndex = order ? static_cast<std::int32_t>(SendMessageW(order, CB_GETCURSEL, 0, 0))
+                            : -1;  // CB_ERR (-1) when nothing is selected
+  values.straightLines = IsTicked(kFormStraightLinesBox);
+  values.scan = IsTicked(kFormRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
+  // The main window has no room for these: they are check items of the preview's menu.
+  if (pictureInput_) {
+    const PreviewWindow& preview = pictureInput_->Preview();
+    values.fastStrokes = preview.Ticked(PreviewWindow::kMenuFastStrokes);
+    values.toleranceOnePixel = preview.Ticked(PreviewWindow::kMenuToleranceOnePixel);
+  }
+}
+
+void MainWindow::ShowControlValues() {
+  const Settings& values = Model().Controls();
+  for (const TextSetting& setting : kTextSettings) {
+    if (const HWND box = Control(setting.controlId)) {
+      SetWindowTextW(box, WideFromUtf8(values.*setting.value).c_str());
+    }
+  }
+  if (const HWND order = Control(kFormOrderList)) {
+    SendMessageW(order, CB_SETCURSEL, static_cast<WPARAM>(values.orderIndex), 0);
+  }
+  const auto tick = [this](int id, bool ticked) {
+    if (const HWND control = Control(id)) {
+      SendMessageW(control, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+  };
+  tick(kFormStraightLinesBox, values.straightLines);
+  tick(kFormRowsRadio, values.scan == ScanOrder::kRows);
+  tick(kFormColumnsRadio, values.scan == ScanOrder::kColumns);
 }
 
 }  // namespace quenlo

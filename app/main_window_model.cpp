@@ -11,8 +11,10 @@
 namespace quenlo {
 
 const TextSetting kTextSettings[5] = {
-    {kFormConnectOffsetBox, &Settings::connectOffset}, {kFormNearestOffsetBox, &Settings::nearestOffset},
-    {kFormDelayBox, &Settings::delay},                 {kFormThresholdBox, &Settings::threshold},
+    {kFormConnectOffsetBox, &Settings::connectOffset},
+    {kFormNearestOffsetBox, &Settings::nearestOffset},
+    {kFormDelayBox, &Settings::delay},
+    {kFormThresholdBox, &Settings::threshold},
     {kFormStrengthBox, &Settings::strength},
 };
 

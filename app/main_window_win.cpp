@@ -88,10 +88,10 @@ bool MainWindow::Create(HINSTANCE instance, int showCommand) {
   dpi_ = DpiAtPoint(POINT{screenWidth / 2, screenHeight / 2});
   const int width = ScaleForDpi(kOuterWidth, dpi_);
   const int height = ScaleForDpi(kOuterHeight, dpi_);
-  window_ = CreateWindowExW(WS_EX_TOPMOST, kMainWindowClass,
-                            WideFromUtf8(kMainWindowCaption).c_str(), kMainWindowStyle,
-                            (screenWidth - width) / 2, (screenHeight - height) / 2, width, height,
-                            nullptr, nullptr, instance, this);
+  window_ =
+      CreateWindowExW(WS_EX_TOPMOST, kMainWindowClass, WideFromUtf8(kMainWindowCaption).c_str(),
+                      kMainWindowStyle, (screenWidth - width) / 2, (screenHeight - height) / 2,
+                      width, height, nullptr, nullptr, instance, this);
   if (!window_) return false;
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
@@ -111,44 +111,6 @@ std::string MainWindow::ControlText(int id) const {
 bool MainWindow::IsTicked(int id) const {
   const HWND control = Control(id);
   return control && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void MainWindow::ReadControls() const {
-  Settings& values = Model().Controls();
-  for (const TextSetting& setting : kTextSettings) {
-    values.*setting.value = ControlText(setting.controlId);
-  }
-  const HWND order = Control(kFormOrderList);
-  values.orderIndex = order ? static_cast<std::int32_t>(SendMessageW(order, CB_GETCURSEL, 0, 0))
-                            : -1;  // CB_ERR (-1) when nothing is selected
-  values.straightLines = IsTicked(kFormStraightLinesBox);
-  values.scan = IsTicked(kFormRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
-  // The main window has no room for these: they are check items of the preview's menu.
-  if (pictureInput_) {
-    const PreviewWindow& preview = pictureInput_->Preview();
-    values.fastStrokes = preview.Ticked(PreviewWindow::kMenuFastStrokes);
-    values.toleranceOnePixel = preview.Ticked(PreviewWindow::kMenuToleranceOnePixel);
-  }
-}
-
-void MainWindow::ShowControlValues() {
-  const Settings& values = Model().Controls();
-  for (const TextSetting& setting : kTextSettings) {
-    if (const HWND box = Control(setting.controlId)) {
-      SetWindowTextW(box, WideFromUtf8(values.*setting.value).c_str());
-    }
-  }
-  if (const HWND order = Control(kFormOrderList)) {
-    SendMessageW(order, CB_SETCURSEL, static_cast<WPARAM>(values.orderIndex), 0);
-  }
-  const auto tick = [this](int id, bool ticked) {
-    if (const HWND control = Control(id)) {
-      SendMessageW(control, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-  };
-  tick(kFormStraightLinesBox, values.straightLines);
-  tick(kFormRowsRadio, values.scan == ScanOrder::kRows);
-  tick(kFormColumnsRadio, values.scan == ScanOrder::kColumns);
 }
 
 DrawSettings MainWindow::ReadDrawSettings() const {
@@ -257,8 +219,8 @@ void MainWindow::OnOpenPaintClicked() {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
     // Without a word the click would seem lost.
     ShowMessageBox(window_, PaintFailureText(kPaintProgram), MB_ICONWARNING);
     return;

@@ -1,4 +1,4 @@
-// MainWindow: the window the user works in. It holds every setting of the image pipeline and
+// MainWindow: the window the user works in. It shows every setting of the image pipeline and
 // of the drawing engine, the picture buttons, the log box that shows the status text and the
 // drawing log, a decorative picture, and, outside its visible area, the hidden canvas 画板1
 // that carries the working picture.
@@ -13,11 +13,11 @@
 // points, the settings, the hotkey's name, what is busy) and forwards what the user does to
 // it; the AppState that holds the model must outlive the window. The controls keep their
 // values while the user edits them, and are read into the model whenever it needs them: a
-// control may change without a notification (CB_SETCURSEL, BM_SETCHECK from another program). Hotkey presses (WM_HOTKEY)
-// go to the attached DrawingRun; closing the window tells the run first, so that a run in
-// progress ends without touching the destroyed controls. The MainWindow object must outlive
-// the message loop: a run may still be unwinding inside a handler when the window is gone.
-// Nothing throws out of the window procedure.
+// control may change without a notification (CB_SETCURSEL, BM_SETCHECK from another program).
+// Hotkey presses (WM_HOTKEY) go to the attached DrawingRun; closing the window tells the run
+// first, so that a run in progress ends without touching the destroyed controls. The MainWindow
+// object must outlive the message loop: a run may still be unwinding inside a handler when the
+// window is gone. Nothing throws out of the window procedure.
 #pragma once
 
 #include <windows.h>
@@ -46,7 +46,8 @@ namespace quenlo {
 // `text` is UTF-8. `icon` is MB_ICONWARNING, MB_ICONERROR or 0.
 void ShowMessageBox(HWND owner, const std::string& text, UINT icon);
 
-// The program's global state that the window shows and the picture operations rebuild.
+// The program's global state that the window shows and the picture operations rebuild (App
+// owns it; a test makes its own).
 struct AppState {
   MainWindowModel model;
 };
@@ -83,12 +84,13 @@ class MainWindow : public PictureLoadingHost {
     closingObserver_ = std::move(observer);
   }
 
-  // Settings, read from the controls at the moment of the call.
-  std::string ControlText(int id) const;  // UTF-8
-  DrawSettings ReadDrawSettings() const;
+  // A control's text (UTF-8) and tick at the moment of the call.
+  std::string ControlText(int id) const;
   bool IsTicked(int id) const;
-  // The controls' values (and the preview menu's ticks) into the model's Controls(), and the
-  // model's into the controls.
+  // The run's settings, the controls read into the model first.
+  DrawSettings ReadDrawSettings() const;
+  // The controls' values (and the preview menu's ticks) into the model's Controls(); the
+  // model's values into the controls (main_window_controls_win.cpp).
   void ReadControls() const;
   void ShowControlValues();
 
@@ -121,8 +123,7 @@ class MainWindow : public PictureLoadingHost {
   // Either of the two (the model's rule): no picture operation may start now.
   bool PictureOperationsRefused() const { return !Model().PictureOperationAllowed(); }
 
-  // Start-up's first picture on the canvas (the threshold comes from 编辑框5), at the chosen
-  // drawing size.
+  // Start-up's first picture on the canvas (MainWindowModel::ShowFirstPicture).
   LoadFailure ShowFirstPicture() override;
 
   // The picture buttons, run by the model; each ends with RefreshStatus, or with the model's

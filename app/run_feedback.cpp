@@ -10,8 +10,8 @@ PlanSettings PlanSettingsOf(const DrawSettings& settings) {
                       settings.straightLines ? 1 : 0};
 }
 
-EstimateSchedule::Step EstimateSchedule::Next(std::size_t pointCount,
-                                              const PlanSettings& settings, bool thinning) const {
+EstimateSchedule::Step EstimateSchedule::Next(std::size_t pointCount, const PlanSettings& settings,
+                                              bool thinning) const {
   // A change made while the sample was pausing is not lost: asked again once it is over.
   if (sampling_) return Step::kAskAgain;
   if (running_) return Step::kKeepNote;
