@@ -65,6 +65,14 @@ std::string MainWindowModel::StatusLogText() const {
   return StatusText(points_.size(), hotkeyName_);
 }
 
+std::string MainWindowModel::PointLimitNotice() {
+  const std::size_t count = points_.size();
+  if (count <= kMaxPlannedPoints || count == pointLimitToldFor_) return {};
+  pointLimitToldFor_ = count;
+  const std::string text = TooManyPointsText(count);
+  return text.substr(text.find_first_not_of("\r\n"));
+}
+
 LoadFailure MainWindowModel::ShowFirstPicture() {
   // At its own size the first picture lies on the form's canvas; at another size the canvas
   // takes the picture's new size.

@@ -58,6 +58,10 @@ class MainWindowModel {
   std::string Caption() const;
   // What the log box shows after start-up and after every picture operation.
   std::string StatusLogText() const;
+  // After a picture operation: when the list is longer than a run can plan (kept, but it
+  // cannot be drawn at this size), the message that says so, once per such list (by its size),
+  // as a picture over the pixel limit is told once. Empty otherwise.
+  std::string PointLimitNotice();
 
   const Canvas& WorkingCanvas() const { return canvas_; }
   const PointList& Points() const { return points_; }
@@ -112,6 +116,7 @@ class MainWindowModel {
   ConversionSource conversion_;
   bool thinning_ = false;
   bool runInProgress_ = false;
+  std::size_t pointLimitToldFor_ = 0;  // the last list size said to be too long to draw
 };
 
 }  // namespace quenlo

@@ -145,14 +145,8 @@ void MainWindow::RefreshStatus() {
   canvasBox_.Show(canvas.Picture());
   if (canvasObserver_) canvasObserver_(canvas);
   if (runFeedback_) runFeedback_->PictureChanged();
-  // A list longer than a run can plan is kept but cannot be drawn: said once per such list,
-  // as a picture over the pixel limit is.
-  const std::size_t count = Model().Points().size();
-  if (count > kMaxPlannedPoints && count != tooManyPointsShown_) {
-    tooManyPointsShown_ = count;
-    const std::string text = TooManyPointsText(count);
-    ShowMessageBox(window_, text.substr(text.find_first_not_of("\r\n")), MB_ICONWARNING);
-  }
+  const std::string notice = Model().PointLimitNotice();
+  if (!notice.empty()) ShowMessageBox(window_, notice, MB_ICONWARNING);
 }
 
 void MainWindow::ReportLoadFailure(const std::string& message) {

@@ -106,7 +106,7 @@ class MainWindow : public PictureLoadingHost {
     Model().Controls().drawingSize = size;
   }
   // Writes the status text into the log box, shows the canvas, tells the canvas observer; a
-  // point list longer than a run can plan gets a message box (TooManyPointsText).
+  // point list longer than a run can plan gets a message box (PointLimitNotice).
   void RefreshStatus() override;
   // A message box owned by the window, task-modal, with a warning icon.
   void ReportLoadFailure(const std::string& message) override;
@@ -174,7 +174,6 @@ class MainWindow : public PictureLoadingHost {
   PictureInput* pictureInput_ = nullptr;
   std::function<void(const Canvas&)> canvasObserver_;
   std::function<void()> closingObserver_;
-  std::size_t tooManyPointsShown_ = 0;  // the last list size said to be too long to draw
 };
 
 }  // namespace quenlo

@@ -172,6 +172,22 @@ TEST(MainWindowModelTextSettings, CoverEveryNumberBoxOnce) {
   EXPECT_EQ(mapped.size(), std::size(kTextSettings));
 }
 
+// A list too long to draw is said once, not at every operation that keeps it; a list of
+// another size is said again.
+TEST_F(MainWindowModelTest, AListTooLongToDrawIsToldOncePerList) {
+  PointList& points = model_.LoadingPoints();
+  points.resize(kMaxPlannedPoints);
+  EXPECT_EQ(model_.PointLimitNotice(), "");
+  points.resize(kMaxPlannedPoints + 1);
+  const std::string notice = model_.PointLimitNotice();
+  EXPECT_EQ(notice.rfind("该图有" + std::to_string(kMaxPlannedPoints + 1) + "个黑点", 0), 0u)
+      << notice;
+  EXPECT_EQ(model_.PointLimitNotice(), "");
+  points.resize(kMaxPlannedPoints + 2);
+  EXPECT_NE(model_.PointLimitNotice(), "");
+  EmptyPointList(points);
+}
+
 TEST_F(MainWindowModelTest, DrawSettingsFollowTheControls) {
   Settings& controls = model_.Controls();
   controls.connectOffset = "3";
