@@ -5,10 +5,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/main_window_form.h"
 #include "app/settings_file_win.h"
-#include "app/status_text.h"
 #include "modules/skin.h"
 
 namespace quenlo {
@@ -26,16 +27,9 @@ constexpr wchar_t kWebPage[] = QUENLO_WEB_PAGE;
 }  // namespace
 
 LaunchSwitches ReadLaunchSwitches(int argc, const wchar_t* const* argv) {
-  LaunchSwitches switches;
-  const std::wstring figures = L"--run-figures=";
-  for (int i = 1; i < argc && argv; ++i) {
-    const std::wstring argument = argv[i] ? argv[i] : L"";
-    if (argument == L"--no-pacing") switches.pacing = false;
-    if (argument.compare(0, figures.size(), figures) == 0) {
-      switches.runFiguresPath = argument.substr(figures.size());
-    }
-  }
-  return switches;
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc && argv; ++i) arguments.push_back(Utf8FromWide(argv[i] ? argv[i] : L""));
+  return ReadLaunchSwitches(arguments);
 }
 
 App::App() = default;
@@ -218,7 +212,7 @@ Settings App::CurrentSettings() const {
 
 void App::WriteRunFigures() {
   if (!timedDesktop_) return;
-  if (FILE* file = _wfopen(switches_.runFiguresPath.c_str(), L"w")) {
+  if (FILE* file = _wfopen(WideFromUtf8(switches_.runFiguresPath).c_str(), L"w")) {
     const std::string report = timedDesktop_->Report();
     std::fwrite(report.data(), 1, report.size(), file);
     std::fclose(file);
