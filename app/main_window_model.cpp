@@ -34,6 +34,7 @@ DrawSettings MainWindowModel::ReadDrawSettings() const {
   settings.orderIndex = controls_.orderIndex;
   settings.nearestText = controls_.nearestOffset;
   settings.straightLines = controls_.straightLines;
+  // The preview menu's check items.
   settings.fastStrokes = controls_.fastStrokes;
   settings.tolerance = controls_.toleranceOnePixel ? 1 : 0;
   return settings;
@@ -52,13 +53,13 @@ bool MainWindowModel::IsDrawingSetting(int controlId) {
   }
 }
 
-std::string MainWindowModel::RunStartRefusal() const {
-  return thinning_ ? BusyRefusalText(hotkeyName_) : std::string();
-}
-
 std::string MainWindowModel::Caption() const {
   return hotkeyName_.empty() ? std::string(kMainWindowCaption)
                              : CaptionWithHotkey(kMainWindowCaption, hotkeyName_);
+}
+
+std::string MainWindowModel::HotkeyRefusalText() const {
+  return thinning_ ? BusyRefusalText(hotkeyName_) : std::string();
 }
 
 std::string MainWindowModel::StatusLogText() const {

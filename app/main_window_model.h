@@ -95,12 +95,12 @@ class MainWindowModel {
   OperationResult Thin(const std::function<void(const std::string& captionPrefix)>& pump);
 
   bool Thinning() const { return thinning_; }
-  // Empty when the drawing hotkey may start a run; else what the log box says instead: a
-  // thinning has emptied the point list and is rebuilding it.
-  std::string RunStartRefusal() const;
   void SetRunInProgress(bool running) { runInProgress_ = running; }
   bool RunInProgress() const { return runInProgress_; }
   bool PictureOperationAllowed() const { return !thinning_ && !runInProgress_; }
+  // What the log box says when the hotkey is pressed during a thinning, which is rebuilding the
+  // point list: no run starts. Empty when a press may start a run.
+  std::string HotkeyRefusalText() const;
 
   // For a platform whose loading road rewrites the picture itself (the Windows drop, dialog and
   // command line go through preview/picture_loading_win.h): the state that road rewrites.

@@ -345,7 +345,7 @@ void MainWindow::OnDrawingHotkey(WPARAM id) {
   SetTimer(window_, kHotkeyReleaseTimer, kHotkeyPollMilliseconds, nullptr);
   if (!drawingRun_) return;
   const bool starting = !drawingRun_->RunInProgress();
-  const std::string refusal = starting ? Model().RunStartRefusal() : std::string();
+  const std::string refusal = starting ? Model().HotkeyRefusalText() : std::string();
   if (!refusal.empty()) {
     // Said until the end of what refused it rewrites the status.
     if (const HWND log = Control(kFormLogBox)) SetWindowTextW(log, WideFromUtf8(refusal).c_str());

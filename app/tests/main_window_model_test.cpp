@@ -129,10 +129,10 @@ TEST_F(MainWindowModelTest, PictureOperationsAreRefusedWhileBusy) {
     tried = true;
     tryAll();
     // The hotkey starts no run on the half-rebuilt point list, and the log box says why.
-    EXPECT_EQ(model_.RunStartRefusal(), BusyRefusalText("F5"));
+    EXPECT_EQ(model_.HotkeyRefusalText(), BusyRefusalText("F5"));
   }));
   EXPECT_TRUE(tried);
-  EXPECT_EQ(model_.RunStartRefusal(), "");
+  EXPECT_EQ(model_.HotkeyRefusalText(), "");
   const std::size_t thinned = model_.Points().size();
   EXPECT_LE(thinned, points);
   model_.SetRunInProgress(true);
