@@ -5,18 +5,18 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/main_window_form.h"
 #include "app/settings_file_win.h"
-#include "app/status_text.h"
 #include "modules/skin.h"
 
 namespace quenlo {
 namespace {
 
-constexpr wchar_t kNoticeText[] = L"本软件用于学习请勿拿去非法售卖。";
-constexpr wchar_t kHotkeyFailureText[] = L"抱歉，注册热键失败，不能使用该软件";
 // The hotkey's identifier: the label that receives it.
-constexpr int kHotkeyId = kHotkeyLabel;
+constexpr int kHotkeyId = kFormHotkeyLabel;
 
 // The maker's web page, a build setting (QUENLO_WEB_PAGE); empty skips the step.
 #ifndef QUENLO_WEB_PAGE
@@ -27,16 +27,9 @@ constexpr wchar_t kWebPage[] = QUENLO_WEB_PAGE;
 }  // namespace
 
 LaunchSwitches ReadLaunchSwitches(int argc, const wchar_t* const* argv) {
-  LaunchSwitches switches;
-  const std::wstring figures = L"--run-figures=";
-  for (int i = 1; i < argc && argv; ++i) {
-    const std::wstring argument = argv[i] ? argv[i] : L"";
-    if (argument == L"--no-pacing") switches.pacing = false;
-    if (argument.compare(0, figures.size(), figures) == 0) {
-      switches.runFiguresPath = argument.substr(figures.size());
-    }
-  }
-  return switches;
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc && argv; ++i) arguments.push_back(Utf8FromWide(argv[i] ? argv[i] : L""));
+  return ReadLaunchSwitches(arguments);
 }
 
 App::App() = default;
@@ -105,8 +98,8 @@ void App::ShutDown() {
   timedDesktop_.reset();
   desktop_.reset();
   mainWindow_.reset();
-  EmptyPointList(state_.points);
-  state_.hotkeyName.clear();
+  EmptyPointList(state_.model.LoadingPoints());
+  state_.model.SetHotkeyName("");
   // The skin module (modules/skin_win.cpp) is a static whose destructor releases nothing:
   // the skin library stays mapped until the process ends.
   drawing_.drawOrigin = ScreenPoint();
@@ -121,15 +114,13 @@ void App::InitialiseWindowFramework() {
 }
 
 void App::BuildGlobalState() {
-  EmptyPointList(state_.points);
-  state_.hotkeyName.clear();
+  EmptyPointList(state_.model.LoadingPoints());
+  state_.model.SetHotkeyName("");
   drawing_ = DrawingState();
   delayTimer_ = std::make_unique<PrecisionTimer>();
 }
 
-void App::ShowNotice() {
-  MessageBoxW(nullptr, kNoticeText, kMessageBoxCaption, MB_OK | MB_TASKMODAL);
-}
+void App::ShowNotice() { ShowMessageBox(nullptr, kNoticeText, 0); }
 
 void App::OpenWebPage() {
   if (kWebPage[0] == L'\0') return;
@@ -138,7 +129,7 @@ void App::OpenWebPage() {
 
 bool App::RegisterDrawingHotkey() {
   for (const HotkeyCandidate& candidate : kHotkeyCandidates) {
-    state_.hotkeyName = candidate.name;
+    state_.model.SetHotkeyName(candidate.name);
     // No modifier keys; MOD_NOREPEAT: a key held down toggles once, not at every auto-repeat.
     if (RegisterHotKey(mainWindow_->Handle(), kHotkeyId, MOD_NOREPEAT, candidate.virtualKey)) {
       mainWindow_->SetHotkeyKey(candidate.virtualKey);
@@ -149,22 +140,17 @@ bool App::RegisterDrawingHotkey() {
 }
 
 void App::AppendHotkeyToCaption() {
-  const HWND window = mainWindow_->Handle();
-  wchar_t caption[256] = {};
-  GetWindowTextW(window, caption, 256);
-  const std::string suffix = CaptionWithHotkey("", state_.hotkeyName);
-  SetWindowTextW(window, (caption + WideFromUtf8(suffix)).c_str());
+  SetWindowTextW(mainWindow_->Handle(), WideFromUtf8(state_.model.Caption()).c_str());
 }
 
 void App::ShowHotkeyFailure() {
-  MessageBoxW(mainWindow_->Handle(), kHotkeyFailureText, kMessageBoxCaption,
-              MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  ShowMessageBox(mainWindow_->Handle(), kHotkeyFailureText, MB_ICONERROR);
 }
 
 void App::StartDrawingRun() {
   MainWindow* window = mainWindow_.get();
   desktop_ = std::make_unique<WindowsDesktop>(
-      *delayTimer_, [window] { return window->Control(kLogBox); }, switches_.pacing);
+      *delayTimer_, [window] { return window->Control(kFormLogBox); }, switches_.pacing);
   // A stop or the main window's closing ends the pause in progress at once.
   desktop_->SetPauseCondition([this] { return drawing_.isDrawing != 0; });
   Desktop* desktop = desktop_.get();
@@ -172,15 +158,17 @@ void App::StartDrawingRun() {
     timedDesktop_ = std::make_unique<TimedDesktop>(*desktop_);
     desktop = timedDesktop_.get();
   }
-  drawingRun_ = std::make_unique<DrawingRun>(*desktop, drawing_, state_.points, state_.hotkeyName,
-                                             [window] { return window->ControlText(kDelayBox); });
+  drawingRun_ = std::make_unique<DrawingRun>(
+      *desktop, drawing_, state_.model.Points(), state_.model.HotkeyName(),
+      [window] { return window->ControlText(kFormDelayBox); });
   if (switches_.pacing) {
     screen_ = std::make_unique<WindowsScreen>();
     // The hand-over waits for a repaint: what shows at once needs reading only now and then.
     drawingRun_->SetScreen(screen_.get(), true, true);
   }
   mainWindow_->AttachDrawingRun(drawingRun_.get());
-  runFeedback_ = std::make_unique<RunFeedback>(*mainWindow_, *desktop_, drawing_, state_.points);
+  runFeedback_ =
+      std::make_unique<RunFeedback>(*mainWindow_, *desktop_, drawing_, state_.model.Points());
   mainWindow_->AttachRunFeedback(runFeedback_.get());
 }
 
@@ -189,7 +177,7 @@ void App::StartDrawingRun() {
 void App::LoadPreviewAndDropTarget() {
   const HWND window = mainWindow_->Handle();
   pictureInput_ = std::make_unique<PictureInput>(*mainWindow_);
-  pictureInput_->LoadPreview(window, mainWindow_->Control(kPreviewBox));
+  pictureInput_->LoadPreview(window, mainWindow_->Control(kFormPreviewBox));
   pictureInput_->PlacePreview();
   pictureInput_->RegisterMainDropTarget(window);
   PictureInput* input = pictureInput_.get();
@@ -199,33 +187,10 @@ void App::LoadPreviewAndDropTarget() {
   main->AttachPictureInput(input);
 }
 
-namespace {
-
-void SetControlText(HWND control, const std::string& text) {
-  if (control) SetWindowTextW(control, WideFromUtf8(text).c_str());
-}
-
-void SetTicked(HWND control, bool ticked) {
-  if (control) SendMessageW(control, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-}  // namespace
-
 void App::RestoreSettings() {
-  const Settings settings = LoadSettingsFile();
-  MainWindow& window = *mainWindow_;
-  SetControlText(window.Control(kConnectOffsetBox), settings.connectOffset);
-  if (const HWND order = window.Control(kOrderList)) {
-    SendMessageW(order, CB_SETCURSEL, static_cast<WPARAM>(settings.orderIndex), 0);
-  }
-  SetControlText(window.Control(kNearestOffsetBox), settings.nearestOffset);
-  SetControlText(window.Control(kDelayBox), settings.delay);
-  SetTicked(window.Control(kStraightLinesBox), settings.straightLines);
-  SetTicked(window.Control(kRowsRadio), settings.scan == ScanOrder::kRows);
-  SetTicked(window.Control(kColumnsRadio), settings.scan == ScanOrder::kColumns);
-  SetControlText(window.Control(kThresholdBox), settings.threshold);
-  SetControlText(window.Control(kStrengthBox), settings.strength);
-  window.SetChosenDrawingSize(settings.drawingSize);
+  state_.model.Controls() = LoadSettingsFile();
+  const Settings& settings = state_.model.Controls();
+  mainWindow_->ShowControlValues();
   if (pictureInput_) {
     pictureInput_->SetDialogFolder(WideFromUtf8(settings.lastFolder));
     PreviewWindow& preview = pictureInput_->Preview();
@@ -233,31 +198,21 @@ void App::RestoreSettings() {
     preview.SetTicked(PreviewWindow::kMenuToleranceOnePixel, settings.toleranceOnePixel);
   }
   // Only settings that were restored are saved: a start that ends early keeps the file as is.
-  window.SetClosingObserver([this] { SaveSettingsFile(CurrentSettings()); });
+  mainWindow_->SetClosingObserver([this] { SaveSettingsFile(CurrentSettings()); });
 }
 
 Settings App::CurrentSettings() const {
-  const MainWindow& window = *mainWindow_;
-  Settings settings;
-  const DrawSettings draw = window.ReadDrawSettings();
-  settings.connectOffset = draw.connectText;
-  if (draw.orderIndex >= 0) settings.orderIndex = draw.orderIndex;
-  settings.nearestOffset = draw.nearestText;
-  settings.straightLines = draw.straightLines;
-  settings.fastStrokes = draw.fastStrokes;
-  settings.toleranceOnePixel = draw.tolerance == 1;
-  settings.delay = window.ControlText(kDelayBox);
-  settings.scan = window.IsTicked(kRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
-  settings.threshold = window.ControlText(kThresholdBox);
-  settings.strength = window.ControlText(kStrengthBox);
-  settings.drawingSize = mainWindow_->ChosenDrawingSize();
-  if (pictureInput_) settings.lastFolder = Utf8FromWide(pictureInput_->DialogFolder());
+  mainWindow_->ReadControls();
+  Settings settings = state_.model.Controls();
+  // A list with nothing selected (only another program can do that) keeps the default.
+  if (settings.orderIndex < 0) settings.orderIndex = Settings().orderIndex;
+  settings.lastFolder = pictureInput_ ? Utf8FromWide(pictureInput_->DialogFolder()) : std::string();
   return settings;
 }
 
 void App::WriteRunFigures() {
   if (!timedDesktop_) return;
-  if (FILE* file = _wfopen(switches_.runFiguresPath.c_str(), L"w")) {
+  if (FILE* file = _wfopen(WideFromUtf8(switches_.runFiguresPath).c_str(), L"w")) {
     const std::string report = timedDesktop_->Report();
     std::fwrite(report.data(), 1, report.size(), file);
     std::fclose(file);

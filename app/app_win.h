@@ -11,11 +11,7 @@
 // over. When no key registers, an error box owned by MainWindow is shown and the program ends
 // with exit code 0.
 //
-// Command-line switches (arguments that begin with "--"; any other argument names a picture):
-//   --no-pacing          a drawing run sends its input without waiting for the target to read
-//                        or show each move (for comparison: the target may then merge moves)
-//   --run-figures=FILE   at the end, writes the time of each drawing run and its parts to FILE
-//                        (timed_desktop.h), for the drawing benchmark
+// Command-line switches: app/launch_switches.h.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "app/launch_switches.h"
 #include "app/main_window_win.h"
 #include "app/settings.h"
 #include "drawing/desktop_win.h"
@@ -35,12 +32,7 @@
 
 namespace quenlo {
 
-struct LaunchSwitches {
-  bool pacing = true;
-  std::wstring runFiguresPath;  // empty: no figures
-};
-
-// The switches among the program's arguments (argv[0] is its name); unknown ones are ignored.
+// The switches among the program's arguments (argv[0] is its name).
 LaunchSwitches ReadLaunchSwitches(int argc, const wchar_t* const* argv);
 
 struct HotkeyCandidate {

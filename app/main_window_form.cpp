@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "app/settings.h"
+
 namespace quenlo {
 
 // At 96 DPI. The two columns of buttons and group boxes are wide enough for their Japanese
@@ -16,9 +18,11 @@ const FormControl kFormControls[] = {
     {kFormConnectOffsetBox, FormControlKind::kNumberBox, "1", kFormProcessGroup, 24, 43, 48, 16, 2},
     {kFormOrderList, FormControlKind::kOrderList, "", kFormProcessGroup, 21, 70, 56, 20},
     {kFormNearestLabel, FormControlKind::kLabel, "就近偏移", kFormProcessGroup, 16, 98, 64, 16},
-    {kFormNearestOffsetBox, FormControlKind::kNumberBox, "40", kFormProcessGroup, 18, 117, 59, 16},
+    {kFormNearestOffsetBox, FormControlKind::kNumberBox, "40", kFormProcessGroup, 18, 117, 59, 16,
+     kLongNumberBoxLength},
     {kFormDelayLabel, FormControlKind::kLabel, "延时(纳秒)", kFormProcessGroup, 17, 146, 72, 16},
-    {kFormDelayBox, FormControlKind::kNumberBox, "1", kFormProcessGroup, 16, 166, 59, 16},
+    {kFormDelayBox, FormControlKind::kNumberBox, "1", kFormProcessGroup, 16, 166, 59, 16,
+     kLongNumberBoxLength},
     {kFormStraightLinesBox, FormControlKind::kCheckBox, "直线优化", kFormProcessGroup, 14, 189, 76,
      24, 0, true},
     {kFormPreviewBox, FormControlKind::kCheckBox, "显示预览", 0, 211, 280, 80, 24},
@@ -67,8 +71,9 @@ struct SettingTip {
 };
 
 // For each setting: what it does, its unit, the range that makes sense and what a value
-// outside that range does (such values are still accepted, as typed). The delay label keeps
-// its text "延时(纳秒)"; its tip says the unit is microseconds.
+// outside that range does (such values are still accepted, as typed); for 黑白, which of
+// the settings it reads again. The delay label keeps its text "延时(纳秒)"; its tip says the
+// unit is microseconds.
 const SettingTip kSettingTips[] = {
     {kFormConnectOffsetBox,
      "连线偏移：画一笔时，下一个点与当前点横、竖都相距不超过这么多像素，就连在同一笔里。\r\n"
@@ -95,6 +100,11 @@ const SettingTip kSettingTips[] = {
      "黑白阈值：亮度（0～255）不高于此值的像素变黑，其余变白。\r\n"
      "常用 100～200，越大黑点越多。改了以后按「黑白」，会用新值重新转换载入的原图。\r\n"
      "255 或以上：全部变黑；负数：全部变白。"},
+    {kFormBlackWhiteButton,
+     "黑白：把图片转换成黑白，并重新收集黑点。\r\n"
+     "改了「黑白阈值」或「消点强度」后按：用新值从载入的原图重新转换，之前的「反色」「细化」"
+     "不再保留，需要时请再按一次。\r\n"
+     "值没改时按：转换当前的图片，「反色」「细化」的结果保留。"},
     {kFormStrengthBox,
      "消点强度：去掉周围 8 个邻点中黑点不多于此数的黑点，用来清除杂点。\r\n"
      "单位：个（邻近的黑点）。常用 0～3；0 只去掉孤立的点。\r\n"
@@ -115,13 +125,8 @@ std::string PaintFailureText(const std::string& program) {
          "）。\r\n请确认系统中装有画图程序，或自行打开一个绘图程序。";
 }
 
-const PictureFilter kPictureFilters[6] = {
-    {"支持格式(*.jpg;*.jpeg;*.png;*.bmp;*.gif)", "*.jpg;*.jpeg;*.png;*.bmp;*.gif"},
-    {"JPG图片(*.jpg)", "*.jpg"},
-    {"jpeg位图文件(*.jpeg)", "*.jpeg"},
-    {"PNG图片文件(*.png)", "*.png"},
-    {"BMP图片文件(*.bmp)", "*.bmp"},
-    {"GIP图片文件(*.gif)", "*.gif"},
-};
+std::string OutOfMemoryText(const std::string& button) {
+  return "内存不足，无法完成「" + button + "」。\r\n\r\n当前的图片保持不变。";
+}
 
 }  // namespace quenlo

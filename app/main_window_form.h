@@ -1,19 +1,20 @@
 // The main window's form as data, for every platform's view: the controls (kind, caption,
 // place at 96 DPI inside their parent, Tab order), the order list's items, the settings'
-// tooltips, the file dialog's filters and the window's fixed texts. Texts are UTF-8 with
-// "\r\n" line breaks. Nothing here fails; FindFormControl returns nullptr for an unknown id.
-//
-// The Windows window still keeps its own wide-character copies (main_window_controls_win.cpp's
-// table, setting_tips_win.cpp, picture_dialog_win.cpp's filters, the texts in app_win.cpp and
-// main_window_win.*) until it moves onto MainWindowModel; a change here belongs there too.
+// tooltips, the file dialog's filters (preview/picture_filters.h) and the window's fixed
+// texts. Texts are UTF-8 with "\r\n" line breaks; the Windows window converts them to wide
+// characters where it shows them. Nothing here fails; FindFormControl returns nullptr for an
+// unknown id.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "preview/picture_filters.h"  // the file dialog's filters, kPictureFilters
+
 namespace quenlo {
 
-// Control identifiers; the Linux window's and the Windows window's controls carry the same.
+// Control identifiers; the Linux window's and the Windows window's controls carry the same, and
+// the Windows end-to-end tests find the controls by them.
 enum FormControlId : int {
   kFormConnectOffsetBox = 101,    // 编辑框1 "连线偏移"
   kFormLogBox = 102,              // 编辑框2
@@ -29,7 +30,7 @@ enum FormControlId : int {
   kFormRandomPointsButton = 206,  // "随机点", never enabled
   kFormProcessGroup = 301,
   kFormRoadmapGroup = 302,
-  kFormHotkeyLabel = 311,
+  kFormHotkeyLabel = 311,  // receives the Windows hotkey
   kFormDelayLabel = 312,
   kFormNearestLabel = 313,
   kFormThresholdLabel = 314,
@@ -42,6 +43,10 @@ enum FormControlId : int {
   kFormIllustration = 701,
   kFormCanvasBox = 702,  // the hidden canvas, outside the visible area
 };
+
+// The buttons that start picture operations (and the paint program): not during a drawing run.
+constexpr int kFormPictureButtons[] = {kFormOpenPaintButton, kFormLoadButton, kFormBlackWhiteButton,
+                                       kFormInvertButton, kFormThinButton};
 
 enum class FormControlKind {
   kLogBox,
@@ -90,16 +95,9 @@ constexpr int kFormClientHeight = 314;
 // The order list's items, each at the position of its StrokeOrder value.
 extern const char* const kFormOrderItems[4];
 
-// The tooltip of a setting control; nullptr for controls without one.
+// The tooltip of a setting control (and of 黑白, which reads the settings again); nullptr for
+// controls without one.
 const char* SettingTipText(int id);
-
-// The picture file dialog's filters: a caption and its patterns ("*.jpg;*.png"). "GIP" in
-// the last row is the text the program has always shown.
-struct PictureFilter {
-  const char* caption;
-  const char* patterns;
-};
-extern const PictureFilter kPictureFilters[6];
 
 constexpr char kMainWindowCaption[] = "Quenlo - 支持拖入图片";
 constexpr char kMessageBoxCaption[] = "信息：";
@@ -108,5 +106,9 @@ constexpr char kHotkeyFailureText[] = "抱歉，注册热键失败，不能使�
 
 // "絵を広げる" could not start the paint program `program` ("mspaint.exe" on Windows).
 std::string PaintFailureText(const std::string& program);
+
+// A picture button (`button`: "黑白", "反色", "细化") could not get the memory for its step;
+// the picture stays as it was.
+std::string OutOfMemoryText(const std::string& button);
 
 }  // namespace quenlo

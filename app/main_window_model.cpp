@@ -10,6 +10,14 @@
 
 namespace quenlo {
 
+const TextSetting kTextSettings[5] = {
+    {kFormConnectOffsetBox, &Settings::connectOffset},
+    {kFormNearestOffsetBox, &Settings::nearestOffset},
+    {kFormDelayBox, &Settings::delay},
+    {kFormThresholdBox, &Settings::threshold},
+    {kFormStrengthBox, &Settings::strength},
+};
+
 MainWindowModel::MainWindowModel() : canvas_(kFormCanvasWidth, kFormCanvasHeight) {}
 
 std::int32_t MainWindowModel::Threshold() const {
@@ -32,6 +40,19 @@ DrawSettings MainWindowModel::ReadDrawSettings() const {
   return settings;
 }
 
+bool MainWindowModel::IsDrawingSetting(int controlId) {
+  switch (controlId) {
+    case kFormConnectOffsetBox:
+    case kFormNearestOffsetBox:
+    case kFormDelayBox:
+    case kFormOrderList:
+    case kFormStraightLinesBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string MainWindowModel::Caption() const {
   return hotkeyName_.empty() ? std::string(kMainWindowCaption)
                              : CaptionWithHotkey(kMainWindowCaption, hotkeyName_);
@@ -45,14 +66,23 @@ std::string MainWindowModel::StatusLogText() const {
   return StatusText(points_.size(), hotkeyName_);
 }
 
-void MainWindowModel::ShowFirstPicture() {
+std::string MainWindowModel::PointLimitNotice() {
+  const std::size_t count = points_.size();
+  if (count <= kMaxPlannedPoints || count == pointLimitToldFor_) return {};
+  pointLimitToldFor_ = count;
+  const std::string text = TooManyPointsText(count);
+  return text.substr(text.find_first_not_of("\r\n"));
+}
+
+LoadFailure MainWindowModel::ShowFirstPicture() {
   // At its own size the first picture lies on the form's canvas; at another size the canvas
   // takes the picture's new size.
   if (controls_.drawingSize.IsOwnSize()) {
     canvas_.SetWidth(kFormCanvasWidth);
     canvas_.SetHeight(kFormCanvasHeight);
   }
-  quenlo::ShowFirstPicture(canvas_, points_, Threshold(), controls_.drawingSize, &conversion_);
+  return quenlo::ShowFirstPicture(canvas_, points_, Threshold(), controls_.drawingSize,
+                                  &conversion_);
 }
 
 MainWindowModel::LoadResult MainWindowModel::LoadPictures(const std::vector<std::string>& paths) {
@@ -108,30 +138,44 @@ MainWindowModel::LoadResult MainWindowModel::ChangeDrawingSize(const DrawingSize
   return result;
 }
 
-bool MainWindowModel::BlackWhite() {
-  if (!PictureOperationAllowed()) return false;
-  BlackAndWhiteButton(canvas_, points_, Threshold(), Strength(), &conversion_);
-  return true;
+namespace {
+
+MainWindowModel::OperationResult Outcome(bool done, const char* button) {
+  MainWindowModel::OperationResult result;
+  result.done = done;
+  if (!done) result.failureMessage = OutOfMemoryText(button);
+  return result;
 }
 
-bool MainWindowModel::Invert() {
-  if (!PictureOperationAllowed()) return false;
-  InvertButton(canvas_, points_, Strength());
-  return true;
+}  // namespace
+
+MainWindowModel::OperationResult MainWindowModel::BlackWhite() {
+  if (!PictureOperationAllowed()) return {};
+  return Outcome(BlackAndWhiteButton(canvas_, points_, Threshold(), Strength(), &conversion_),
+                 "黑白");
 }
 
-bool MainWindowModel::Thin(const std::function<void(const std::string&)>& pump) {
+MainWindowModel::OperationResult MainWindowModel::Invert() {
+  if (!PictureOperationAllowed()) return {};
+  return Outcome(InvertButton(canvas_, points_, Strength()), "反色");
+}
+
+MainWindowModel::OperationResult MainWindowModel::Thin(
+    const std::function<void(const std::string&)>& pump) {
   // The pump lets the view's events in; a click that arrives then would start a thinning
   // nested inside this one, on the picture this one is rewriting.
-  if (!PictureOperationAllowed()) return false;
-  thinning_ = true;
+  if (!PictureOperationAllowed()) return {};
+  struct Busy {
+    bool& flag;
+    explicit Busy(bool& f) : flag(f) { flag = true; }
+    ~Busy() { flag = false; }  // also when the pump throws to leave the thinning
+  } busy(thinning_);
   ThinningProgress progress(canvas_.Width(), canvas_.Height());
-  ThinButton(canvas_, points_, [&] {
+  const bool thinned = ThinButton(canvas_, points_, [&] {
     progress.CountPump();
     if (pump) pump(ThinningProgressCaptionPrefix(progress.Cycle(), progress.PercentOfCycle()));
   });
-  thinning_ = false;
-  return true;
+  return Outcome(thinned, "细化");
 }
 
 }  // namespace quenlo

@@ -5,6 +5,7 @@
 
 #include "app/caption_prefix_win.h"
 #include "app/dpi_win.h"
+#include "app/main_window_form.h"
 #include "app/status_text.h"
 #include "base/timed_pump.h"
 #include "base/whole_number.h"
@@ -12,7 +13,6 @@
 #include "drawing/desktop_win.h"
 #include "drawing/precision_timer_win.h"
 #include "imaging/picture_operations.h"
-#include "imaging/thinning_progress.h"
 
 namespace quenlo {
 namespace {
@@ -20,8 +20,7 @@ namespace {
 constexpr wchar_t kMainWindowClass[] = L"QuenloMainWindow";
 constexpr DWORD kMainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kPaintReadyTimeout = 1000;  // ms that "絵を広げる" waits for the paint program
-constexpr wchar_t kPaintFailureText[] =
-    L"无法启动画图程序（mspaint.exe）。\r\n请确认系统中装有画图程序，或自行打开一个绘图程序。";
+constexpr char kPaintProgram[] = "mspaint.exe";
 // How often a thinning lets the window system's messages through.
 constexpr std::chrono::milliseconds kThinningPumpInterval(10);
 
@@ -29,6 +28,23 @@ constexpr std::chrono::milliseconds kThinningPumpInterval(10);
 // result would go nowhere, and the process must not outlive its window by the rest of it.
 // Nothing in the pipeline catches it (it catches std::bad_alloc alone); OnThinClicked does.
 struct ThinningAbandoned {};
+
+// True when `notification` says that the control's value changed, for its kind of control.
+bool IsValueChange(int id, int notification) {
+  const FormControl* control = FindFormControl(id);
+  if (!control) return false;
+  switch (control->kind) {
+    case FormControlKind::kNumberBox:
+      return notification == EN_CHANGE;
+    case FormControlKind::kOrderList:
+      return notification == CBN_SELCHANGE;
+    case FormControlKind::kCheckBox:
+    case FormControlKind::kRadioButton:
+      return notification == BN_CLICKED;
+    default:
+      return false;
+  }
+}
 
 std::wstring WindowTextOf(HWND window) {
   const int length = window ? GetWindowTextLengthW(window) : 0;
@@ -41,9 +57,13 @@ std::wstring WindowTextOf(HWND window) {
 
 }  // namespace
 
+void ShowMessageBox(HWND owner, const std::string& text, UINT icon) {
+  MessageBoxW(owner, WideFromUtf8(text).c_str(), WideFromUtf8(kMessageBoxCaption).c_str(),
+              MB_OK | icon | MB_TASKMODAL);
+}
+
 MainWindow::MainWindow(AppState& state)
     : state_(state),
-      canvas_(kFormCanvasWidth, kFormCanvasHeight),
       illustrationBox_(PictureBox::Fit::kStretched),
       canvasBox_(PictureBox::Fit::kOwnSizeAtTopLeft) {}
 
@@ -68,9 +88,10 @@ bool MainWindow::Create(HINSTANCE instance, int showCommand) {
   dpi_ = DpiAtPoint(POINT{screenWidth / 2, screenHeight / 2});
   const int width = ScaleForDpi(kOuterWidth, dpi_);
   const int height = ScaleForDpi(kOuterHeight, dpi_);
-  window_ = CreateWindowExW(WS_EX_TOPMOST, kMainWindowClass, kCaption, kMainWindowStyle,
-                            (screenWidth - width) / 2, (screenHeight - height) / 2, width, height,
-                            nullptr, nullptr, instance, this);
+  window_ =
+      CreateWindowExW(WS_EX_TOPMOST, kMainWindowClass, WideFromUtf8(kMainWindowCaption).c_str(),
+                      kMainWindowStyle, (screenWidth - width) / 2, (screenHeight - height) / 2,
+                      width, height, nullptr, nullptr, instance, this);
   if (!window_) return false;
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
@@ -87,151 +108,115 @@ std::string MainWindow::ControlText(int id) const {
   return Utf8FromWide(WindowTextOf(Control(id)));
 }
 
-std::int32_t MainWindow::ReadNumber(int id) const {
-  return ReadWholeNumberLeniently(ControlText(id));
-}
-
 bool MainWindow::IsTicked(int id) const {
   const HWND control = Control(id);
   return control && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 DrawSettings MainWindow::ReadDrawSettings() const {
-  DrawSettings settings;
-  settings.connectText = ControlText(kConnectOffsetBox);
-  const HWND order = Control(kOrderList);
-  settings.orderIndex = order ? static_cast<std::int32_t>(SendMessageW(order, CB_GETCURSEL, 0, 0))
-                              : -1;  // CB_ERR (-1) when nothing is selected
-  settings.nearestText = ControlText(kNearestOffsetBox);
-  settings.straightLines = IsTicked(kStraightLinesBox);
-  // The main window has no room for these: they are check items of the preview's menu.
-  if (pictureInput_) {
-    const PreviewWindow& preview = pictureInput_->Preview();
-    settings.fastStrokes = preview.Ticked(PreviewWindow::kMenuFastStrokes);
-    settings.tolerance = preview.Ticked(PreviewWindow::kMenuToleranceOnePixel) ? 1 : 0;
-  }
-  return settings;
+  ReadControls();
+  return Model().ReadDrawSettings();
 }
 
 ScanOrder MainWindow::LoadingScanOrder() {
-  return IsTicked(kRowsRadio) ? ScanOrder::kRows : ScanOrder::kColumns;
+  ReadControls();
+  return Model().Controls().scan;
+}
+
+std::int32_t MainWindow::Threshold() {
+  ReadControls();
+  return Model().Threshold();
+}
+
+std::int32_t MainWindow::DotRemovalStrength() {
+  ReadControls();
+  return Model().Strength();
 }
 
 void MainWindow::RefreshStatus() {
-  if (const HWND log = Control(kLogBox)) {
-    SetWindowTextW(log, WideFromUtf8(StatusText(state_.points.size(), state_.hotkeyName)).c_str());
+  if (const HWND log = Control(kFormLogBox)) {
+    SetWindowTextW(log, WideFromUtf8(Model().StatusLogText()).c_str());
   }
+  const Canvas& canvas = Model().WorkingCanvas();
   if (const HWND box = canvasBox_.Handle()) {
-    SetWindowPos(box, nullptr, 0, 0, canvas_.Width(), canvas_.Height(),
+    SetWindowPos(box, nullptr, 0, 0, canvas.Width(), canvas.Height(),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  canvasBox_.Show(canvas_.Picture());
-  if (canvasObserver_) canvasObserver_(canvas_);
+  canvasBox_.Show(canvas.Picture());
+  if (canvasObserver_) canvasObserver_(canvas);
   if (runFeedback_) runFeedback_->PictureChanged();
-  // A list longer than a run can plan is kept but cannot be drawn: said once per such list,
-  // as a picture over the pixel limit is.
-  const std::size_t count = state_.points.size();
-  if (count > kMaxPlannedPoints && count != tooManyPointsShown_) {
-    tooManyPointsShown_ = count;
-    const std::string text = TooManyPointsText(count);
-    MessageBoxW(window_, WideFromUtf8(text.substr(text.find_first_not_of("\r\n"))).c_str(),
-                kMessageBoxCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
-  }
+  const std::string notice = Model().PointLimitNotice();
+  if (!notice.empty()) ShowMessageBox(window_, notice, MB_ICONWARNING);
 }
 
 void MainWindow::ReportLoadFailure(const std::string& message) {
-  MessageBoxW(window_, WideFromUtf8(message).c_str(), kMessageBoxCaption,
-              MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+  ShowMessageBox(window_, message, MB_ICONWARNING);
 }
 
 LoadFailure MainWindow::ShowFirstPicture() {
-  // At its own size the first picture lies on the form's canvas, as at start-up; at another
-  // size the canvas takes the picture's new size.
-  if (drawingSize_.IsOwnSize()) {
-    canvas_.SetWidth(kFormCanvasWidth);
-    canvas_.SetHeight(kFormCanvasHeight);
-  }
-  return quenlo::ShowFirstPicture(canvas_, state_.points, ReadNumber(kThresholdBox), drawingSize_,
-                                  &conversion_);
+  ReadControls();
+  return Model().ShowFirstPicture();
 }
 
 void MainWindow::OnBlackWhiteClicked() {
-  if (PictureOperationsRefused()) return;
-  if (!BlackAndWhiteButton(canvas_, state_.points, ReadNumber(kThresholdBox),
-                           ReadNumber(kStrengthBox), &conversion_)) {
-    ReportOutOfMemory(L"黑白");
-    return;
-  }
-  RefreshStatus();
+  ReadControls();
+  ShowOperationResult(Model().BlackWhite());
 }
 
 void MainWindow::OnInvertClicked() {
-  if (PictureOperationsRefused()) return;
-  if (!InvertButton(canvas_, state_.points, ReadNumber(kStrengthBox))) {
-    ReportOutOfMemory(L"反色");
-    return;
-  }
-  RefreshStatus();
+  ReadControls();
+  ShowOperationResult(Model().Invert());
 }
 
-void MainWindow::ReportOutOfMemory(const wchar_t* button) {
-  const std::wstring text =
-      std::wstring(L"内存不足，无法完成「") + button + L"」。\r\n\r\n当前的图片保持不变。";
-  MessageBoxW(window_, text.c_str(), kMessageBoxCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+void MainWindow::ShowOperationResult(const MainWindowModel::OperationResult& result) {
+  if (result) {
+    RefreshStatus();
+  } else if (!result.failureMessage.empty()) {
+    ShowMessageBox(window_, result.failureMessage, MB_ICONWARNING);
+  }
 }
 
 void MainWindow::OnThinClicked() {
-  // Thinning lets messages through while it works; a click that arrives then would start a
-  // thinning nested inside this one, on the picture this one is rewriting; one that arrives
-  // inside a drawing run's pause would rewrite the picture that the run is drawing.
+  // Refused by the model while busy; asked first here so that the cursor stays as it is.
   if (PictureOperationsRefused()) return;
-  thinning_ = true;
   SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   // A round trip to the window system after every row and column would cost far more than
   // the thinning itself; by time, the window answers as quickly and the work goes on.
-  ThinningProgress progress(canvas_.Width(), canvas_.Height());
+  std::string progress;
   CaptionPrefix caption;  // the progress before the caption, as a drawing run shows its own
   TimedPump pump(
       [&] {
-        caption.Show(window_, WideFromUtf8(ThinningProgressCaptionPrefix(
-                                  progress.Cycle(), progress.PercentOfCycle())));
+        caption.Show(window_, WideFromUtf8(progress));
         if (PumpPendingMessages() || !window_) throw ThinningAbandoned();
       },
       kThinningPumpInterval);
-  bool thinned = false;
+  MainWindowModel::OperationResult result;
   try {
-    thinned = ThinButton(canvas_, state_.points, [&] {
-      progress.CountPump();
+    result = Model().Thin([&](const std::string& prefix) {
+      progress = prefix;
       pump();
     });
   } catch (const ThinningAbandoned&) {
-    thinning_ = false;  // the main window is gone: nothing to show
-    return;
+    return;  // the main window is gone: nothing to show
   }
-  thinning_ = false;
   caption.Restore();
   // The arrow until the next mouse move, when the control under the cursor sets its own.
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-  if (!thinned) {
-    ReportOutOfMemory(L"细化");
-    return;
-  }
-  RefreshStatus();
+  ShowOperationResult(result);
 }
 
 void MainWindow::OnOpenPaintClicked() {
   if (PictureOperationsRefused()) return;
-  wchar_t commandLine[] = L"mspaint.exe";  // CreateProcessW may write into it
+  std::wstring commandLine = WideFromUtf8(kPaintProgram);  // CreateProcessW may write into it
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
     // Without a word the click would seem lost.
-    MessageBoxW(window_, kPaintFailureText, kMessageBoxCaption,
-                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    ShowMessageBox(window_, PaintFailureText(kPaintProgram), MB_ICONWARNING);
     return;
   }
   const KernelHandle thread(process.hThread);
@@ -245,7 +230,7 @@ void MainWindow::OnLoadClicked() {
 }
 
 void MainWindow::OnPreviewBoxClicked() {
-  if (pictureInput_) pictureInput_->OnPreviewBoxClicked(IsTicked(kPreviewBox));
+  if (pictureInput_) pictureInput_->OnPreviewBoxClicked(IsTicked(kFormPreviewBox));
 }
 
 LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -285,7 +270,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_SETCURSOR:
       // The wait cursor over the window and its controls while a thinning works (the controls
       // ask their parent first).
-      if (thinning_) {
+      if (Model().Thinning()) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         return TRUE;
       }
@@ -360,24 +345,23 @@ void MainWindow::OnDrawingHotkey(WPARAM id) {
   SetTimer(window_, kHotkeyReleaseTimer, kHotkeyPollMilliseconds, nullptr);
   if (!drawingRun_) return;
   const bool starting = !drawingRun_->RunInProgress();
-  if (starting && thinning_) {
-    // The thinning emptied the point list and is rebuilding it: refused, and said so until
-    // its end rewrites the status.
-    if (const HWND log = Control(kLogBox)) {
-      SetWindowTextW(log, WideFromUtf8(BusyRefusalText(state_.hotkeyName)).c_str());
-    }
+  const std::string refusal = starting ? Model().HotkeyRefusalText() : std::string();
+  if (!refusal.empty()) {
+    // Said until the end of what refused it rewrites the status.
+    if (const HWND log = Control(kFormLogBox)) SetWindowTextW(log, WideFromUtf8(refusal).c_str());
     return;
   }
   if (starting) EnablePictureButtons(false);
   if (starting && runFeedback_) runFeedback_->BeforeRun();
+  if (starting) Model().SetRunInProgress(true);
   drawingRun_->OnHotkeyPress(readSettings, pressedAt);
+  if (starting) Model().SetRunInProgress(false);
   if (starting && runFeedback_) runFeedback_->AfterRun();
   if (starting) EnablePictureButtons(true);
 }
 
 void MainWindow::EnablePictureButtons(bool enabled) {
-  for (const int id :
-       {kOpenPaintButton, kLoadButton, kBlackWhiteButton, kInvertButton, kThinButton}) {
+  for (const int id : kFormPictureButtons) {
     if (const HWND button = Control(id)) EnableWindow(button, enabled ? TRUE : FALSE);
   }
 }
@@ -393,30 +377,27 @@ void MainWindow::OnClosing() {
 
 void MainWindow::OnCommand(int id, int notification) {
   // The drawing settings change the estimated drawing time.
-  const bool drawingSetting =
-      (notification == EN_CHANGE &&
-       (id == kConnectOffsetBox || id == kNearestOffsetBox || id == kDelayBox)) ||
-      (notification == CBN_SELCHANGE && id == kOrderList) ||
-      (notification == BN_CLICKED && id == kStraightLinesBox);
-  if (drawingSetting && runFeedback_) runFeedback_->SettingChanged();
+  if (runFeedback_ && MainWindowModel::IsDrawingSetting(id) && IsValueChange(id, notification)) {
+    runFeedback_->SettingChanged();
+  }
   if (notification != BN_CLICKED) return;
   switch (id) {
-    case kOpenPaintButton:
+    case kFormOpenPaintButton:
       OnOpenPaintClicked();
       break;
-    case kLoadButton:
+    case kFormLoadButton:
       OnLoadClicked();
       break;
-    case kBlackWhiteButton:
+    case kFormBlackWhiteButton:
       OnBlackWhiteClicked();
       break;
-    case kInvertButton:
+    case kFormInvertButton:
       OnInvertClicked();
       break;
-    case kThinButton:
+    case kFormThinButton:
       OnThinClicked();
       break;
-    case kPreviewBox:
+    case kFormPreviewBox:
       OnPreviewBoxClicked();
       break;
   }

@@ -1,4 +1,4 @@
-// MainWindow: the window the user works in. It holds every setting of the image pipeline and
+// MainWindow: the window the user works in. It shows every setting of the image pipeline and
 // of the drawing engine, the picture buttons, the log box that shows the status text and the
 // drawing log, a decorative picture, and, outside its visible area, the hidden canvas 画板1
 // that carries the working picture.
@@ -9,12 +9,15 @@
 // white, with a fixed frame, a system menu and a minimise button; dragging its background
 // moves it; Esc and Enter do nothing.
 //
-// The window reads and writes the program's global state (the PointList and the hotkey's
-// name) through the AppState it is given, which must outlive it. Hotkey presses (WM_HOTKEY)
-// go to the attached DrawingRun; closing the window tells the run first, so that a run in
-// progress ends without touching the destroyed controls. The MainWindow object must outlive
-// the message loop: a run may still be unwinding inside a handler when the window is gone.
-// Nothing throws out of the window procedure.
+// The window shows the program's MainWindowModel (app/main_window_model.h: the picture, the
+// points, the settings, the hotkey's name, what is busy) and forwards what the user does to
+// it; the AppState that holds the model must outlive the window. The controls keep their
+// values while the user edits them, and are read into the model whenever it needs them: a
+// control may change without a notification (CB_SETCURSEL, BM_SETCHECK from another program).
+// Hotkey presses (WM_HOTKEY) go to the attached DrawingRun; closing the window tells the run
+// first, so that a run in progress ends without touching the destroyed controls. The MainWindow
+// object must outlive the message loop: a run may still be unwinding inside a handler when the
+// window is gone. Nothing throws out of the window procedure.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +27,8 @@
 #include <memory>
 #include <string>
 
+#include "app/main_window_form.h"
+#include "app/main_window_model.h"
 #include "app/picture_box_win.h"
 #include "app/run_feedback_win.h"
 #include "app/setting_tips_win.h"
@@ -37,48 +42,18 @@
 
 namespace quenlo {
 
-// Control identifiers, also used by the end-to-end tests to find the controls.
-enum ControlId : int {
-  kConnectOffsetBox = 101,    // 编辑框1 "连线偏移"
-  kLogBox = 102,              // 编辑框2
-  kDelayBox = 103,            // 编辑框3 "延时(纳秒)"
-  kNearestOffsetBox = 104,    // 编辑框4 "就近偏移"
-  kThresholdBox = 105,        // 编辑框5 "黑白阈值"
-  kStrengthBox = 106,         // 编辑框6 "消点强度"
-  kOpenPaintButton = 201,     // 按钮_打开画图 "絵を広げる"
-  kLoadButton = 202,          // 按钮_载入 "画像を読み込む"
-  kBlackWhiteButton = 203,    // 按钮_黑白
-  kInvertButton = 204,        // 按钮_反色
-  kThinButton = 205,          // 按钮_细化
-  kRandomPointsButton = 206,  // 按钮1 "随机点", never enabled
-  kProcessGroup = 301,        // 分组框1
-  kRoadmapGroup = 302,        // 分组框2
-  kHotkeyLabel = 311,         // 标签1: receives the hotkey
-  kDelayLabel = 312,          // 标签2
-  kNearestLabel = 313,        // 标签3
-  kThresholdLabel = 314,      // 标签4
-  kStrengthLabel = 315,       // 标签5
-  kOrderList = 401,           // 组合框1
-  kStraightLinesBox = 501,    // 选择框1 "直线优化"
-  kPreviewBox = 502,          // 选择框2 "显示预览"
-  kRowsRadio = 601,           // 单选框1 "上下"
-  kColumnsRadio = 602,        // 单选框2 "左右"
-  kIllustration = 701,        // 图片框1
-  kCanvasBox = 702,           // 画板1
-};
+// A task-modal message box owned by `owner` with the program's caption (kMessageBoxCaption);
+// `text` is UTF-8. `icon` is MB_ICONWARNING, MB_ICONERROR or 0.
+void ShowMessageBox(HWND owner, const std::string& text, UINT icon);
 
-// The caption of the program's message boxes.
-constexpr wchar_t kMessageBoxCaption[] = L"信息：";
-
-// The program's global state that the window shows and the picture operations rebuild.
+// The program's global state that the window shows and the picture operations rebuild (App
+// owns it; a test makes its own).
 struct AppState {
-  PointList points;
-  std::string hotkeyName;  // UTF-8; empty until the hotkey is registered
+  MainWindowModel model;
 };
 
 class MainWindow : public PictureLoadingHost {
  public:
-  static constexpr wchar_t kCaption[] = L"Quenlo - 支持拖入图片";
   static constexpr int kOuterWidth = 579;
   static constexpr int kOuterHeight = 345;
 
@@ -109,23 +84,29 @@ class MainWindow : public PictureLoadingHost {
     closingObserver_ = std::move(observer);
   }
 
-  // Settings, read from the controls at the moment of the call.
-  std::string ControlText(int id) const;  // UTF-8
-  std::int32_t ReadNumber(int id) const;  // as atoi reads the box's text
-  DrawSettings ReadDrawSettings() const;
+  // A control's text (UTF-8) and tick at the moment of the call.
+  std::string ControlText(int id) const;
   bool IsTicked(int id) const;
+  // The run's settings, the controls read into the model first.
+  DrawSettings ReadDrawSettings() const;
+  // The controls' values (and the preview menu's ticks) into the model's Controls(); the
+  // model's values into the controls (main_window_controls_win.cpp).
+  void ReadControls() const;
+  void ShowControlValues();
 
   // PictureLoadingHost: what picture loading reads and changes.
-  Canvas& WorkingCanvas() override { return canvas_; }
-  PointList& Points() override { return state_.points; }
-  ConversionSource& Conversion() override { return conversion_; }
+  Canvas& WorkingCanvas() override { return Model().LoadingCanvas(); }
+  PointList& Points() override { return Model().LoadingPoints(); }
+  ConversionSource& Conversion() override { return Model().LoadingConversion(); }
   ScanOrder LoadingScanOrder() override;
-  std::int32_t Threshold() override { return ReadNumber(kThresholdBox); }
-  std::int32_t DotRemovalStrength() override { return ReadNumber(kStrengthBox); }
-  DrawingSize ChosenDrawingSize() override { return drawingSize_; }
-  void SetChosenDrawingSize(const DrawingSize& size) override { drawingSize_ = size; }
+  std::int32_t Threshold() override;
+  std::int32_t DotRemovalStrength() override;
+  DrawingSize ChosenDrawingSize() override { return Model().Controls().drawingSize; }
+  void SetChosenDrawingSize(const DrawingSize& size) override {
+    Model().Controls().drawingSize = size;
+  }
   // Writes the status text into the log box, shows the canvas, tells the canvas observer; a
-  // point list longer than a run can plan gets a message box (TooManyPointsText).
+  // point list longer than a run can plan gets a message box (PointLimitNotice).
   void RefreshStatus() override;
   // A message box owned by the window, task-modal, with a warning icon.
   void ReportLoadFailure(const std::string& message) override;
@@ -133,20 +114,20 @@ class MainWindow : public PictureLoadingHost {
   // True while a thinning runs (its pump lets other events in): picture operations that
   // arrive meanwhile are ignored, and the hotkey starts no run on the half-made point list
   // (the log box says why).
-  bool PictureOperationInProgress() const { return thinning_; }
+  bool PictureOperationInProgress() const { return Model().Thinning(); }
   // True while a drawing run is in progress (its pauses let other events in, with the left
   // button held in another program): the picture buttons are disabled and the picture
-  // operations, drops and the preview's drawing size are refused; the stop keys still work.
+  // operations, drops and the preview's drawing size are refused (the model is told for the
+  // length of the press that runs it); the stop keys still work.
   bool RunInProgress() const { return drawingRun_ && drawingRun_->RunInProgress(); }
-  // Either of the two: no picture operation may start now.
-  bool PictureOperationsRefused() const { return PictureOperationInProgress() || RunInProgress(); }
+  // Either of the two (the model's rule): no picture operation may start now.
+  bool PictureOperationsRefused() const { return !Model().PictureOperationAllowed(); }
 
-  // Start-up's first picture on the canvas (the threshold comes from 编辑框5), at the chosen
-  // drawing size.
+  // Start-up's first picture on the canvas (MainWindowModel::ShowFirstPicture).
   LoadFailure ShowFirstPicture() override;
 
-  // The picture buttons; each ends with RefreshStatus, or with a message and nothing changed
-  // when its step runs out of memory.
+  // The picture buttons, run by the model; each ends with RefreshStatus, or with the model's
+  // message and nothing changed when its step runs out of memory.
   void OnBlackWhiteClicked();
   void OnInvertClicked();
   void OnThinClicked();
@@ -168,20 +149,19 @@ class MainWindow : public PictureLoadingHost {
   // The keyboard focus to one of the window's controls, as a dialog gives it on Tab.
   void MoveFocus(HWND control);
   void OnCommand(int id, int notification);
-  // A picture button's step could not get its memory: one message, the picture unchanged.
-  void ReportOutOfMemory(const wchar_t* button);
+  // After a picture button: the status, or the model's message when the step failed.
+  void ShowOperationResult(const MainWindowModel::OperationResult& result);
   void OnClosing();
   void OnDrawingHotkey(WPARAM id);
   // The buttons that start picture operations (and the paint program), enabled or not.
   void EnablePictureButtons(bool enabled);
+  MainWindowModel& Model() const { return state_.model; }
 
   AppState& state_;
   HWND window_ = nullptr;
   int dpi_ = 96;
   FontHandle font_;
   SettingTips settingTips_;
-  Canvas canvas_;
-  ConversionSource conversion_;  // what the canvas's black and white was made from
   PictureBox illustrationBox_;
   PictureBox canvasBox_;
   DecodedPicture illustration_;
@@ -194,9 +174,6 @@ class MainWindow : public PictureLoadingHost {
   PictureInput* pictureInput_ = nullptr;
   std::function<void(const Canvas&)> canvasObserver_;
   std::function<void()> closingObserver_;
-  DrawingSize drawingSize_;
-  bool thinning_ = false;
-  std::size_t tooManyPointsShown_ = 0;  // the last list size said to be too long to draw
 };
 
 }  // namespace quenlo

@@ -34,7 +34,7 @@ RunFeedback::~RunFeedback() {
 }
 
 void RunFeedback::PictureChanged() {
-  planned_.valid = false;
+  schedule_.PictureChanged();
   countJob_.Abandon();
   // No keystrokes to wait out: the count starts now (on its own thread), so that the note is
   // never blank or stale, at start-up neither.
@@ -57,7 +57,7 @@ bool RunFeedback::OnTimer(UINT_PTR id) {
     if (!countJob_.Done()) return true;
     KillTimer(window_.Handle(), kCountTimer);
     const PlanSettings settings = countJob_.Settings();
-    if (const auto count = countJob_.Take()) planned_ = {true, settings, *count};
+    if (const auto count = countJob_.Take()) schedule_.Keep(settings, *count);
     ShowEstimate();
     return true;
   }
@@ -69,35 +69,25 @@ bool RunFeedback::OnTimer(UINT_PTR id) {
 }
 
 PlanSettings RunFeedback::CurrentPlanSettings() const {
-  const DrawSettings settings = window_.ReadDrawSettings();
-  return PlanSettings{ReadWholeNumberLeniently(settings.connectText), settings.orderIndex,
-                      ReadWholeNumberLeniently(settings.nearestText),
-                      settings.straightLines ? 1 : 0};
-}
-
-std::optional<MoveCount> RunFeedback::KeptCount(const PlanSettings& settings) const {
-  if (planned_.valid && planned_.settings == settings) return planned_.count;
-  return std::nullopt;
+  return PlanSettingsOf(window_.ReadDrawSettings());
 }
 
 MoveCount RunFeedback::CountForRun() {
   const PlanSettings settings = CurrentPlanSettings();
-  if (const auto kept = KeptCount(settings)) return *kept;
-  countJob_.Abandon();
-  if (const HWND window = window_.Handle()) KillTimer(window, kCountTimer);
-  if (points_.size() <= kCountAtStartPoints) {
-    const MoveCount count = CountMoves(points_, settings.connectOffset, settings.order,
-                                       settings.nearestOffset, settings.straightLines);
-    planned_ = {true, settings, count};
-    return count;
+  if (!schedule_.KeptCount(settings)) {
+    countJob_.Abandon();
+    if (const HWND window = window_.Handle()) KillTimer(window, kCountTimer);
   }
-  MoveCount bound;
-  bound.pointMoves = static_cast<std::int64_t>(points_.size());
-  return bound;
+  return schedule_.CountForRun(points_, settings);
+}
+
+RunCounts RunFeedback::Counts() const {
+  return RunCounts{desktop_.CursorMoves(), desktop_.PausesBegun(), desktop_.FirstPauseBeganAt(),
+                   desktop_.LastPauseBeganAt()};
 }
 
 std::int32_t RunFeedback::Delay() const {
-  return ReadWholeNumberLeniently(window_.ControlText(kDelayBox));
+  return ReadWholeNumberLeniently(window_.ControlText(kFormDelayBox));
 }
 
 double RunFeedback::CostPerMove(std::int32_t delay, bool mayMeasure) {
@@ -126,32 +116,31 @@ double RunFeedback::CostPerMove(std::int32_t delay, bool mayMeasure) {
 }
 
 void RunFeedback::ShowEstimate() {
-  if (running_ || estimating_) {
-    if (estimating_) SettingChanged();  // a change made while the sample was paused
-    return;
-  }
-  // A thinning empties the point list before it rebuilds it: the estimate shown stays until
-  // its end, which asks for a new one.
-  if (window_.PictureOperationInProgress()) return;
-  if (points_.size() > kMaxPlannedPoints) {
-    window_.SetIllustrationNote(WideFromUtf8(TooManyPointsNote()));
-    return;
-  }
   const PlanSettings settings = CurrentPlanSettings();
-  const auto count = KeptCount(settings);
-  if (!count) {
-    // Counted on the job's thread; its timer comes back here with the count.
-    if (!(countJob_.Busy() && countJob_.Settings() == settings)) {
-      countJob_.Start(points_, settings);
-      SetTimer(window_.Handle(), kCountTimer, kCountPollMs, nullptr);
-      window_.SetIllustrationNote(WideFromUtf8(EstimatePendingNote()));
-    }
-    return;
+  switch (schedule_.Next(points_.size(), settings, window_.PictureOperationInProgress())) {
+    case EstimateSchedule::Step::kKeepNote:
+      return;
+    case EstimateSchedule::Step::kAskAgain:
+      SettingChanged();
+      return;
+    case EstimateSchedule::Step::kTooManyPoints:
+      window_.SetIllustrationNote(WideFromUtf8(TooManyPointsNote()));
+      return;
+    case EstimateSchedule::Step::kCount:
+      // Counted on the job's thread; its timer comes back here with the count.
+      if (!(countJob_.Busy() && countJob_.Settings() == settings)) {
+        countJob_.Start(points_, settings);
+        SetTimer(window_.Handle(), kCountTimer, kCountPollMs, nullptr);
+        window_.SetIllustrationNote(WideFromUtf8(EstimatePendingNote()));
+      }
+      return;
+    case EstimateSchedule::Step::kEstimate:
+      break;
   }
-  estimating_ = true;
-  const std::int64_t moves = count->Total();
+  const std::int64_t moves = schedule_.KeptCount(settings)->Total();
+  schedule_.SetSampling(true);
   const double cost = CostPerMove(Delay(), true);
-  estimating_ = false;
+  schedule_.SetSampling(false);
   window_.SetIllustrationNote(WideFromUtf8(EstimateText(EstimateMilliseconds(moves, cost))));
 }
 
@@ -163,24 +152,20 @@ void RunFeedback::BeforeRun() {
   // Counting the plan may run out of memory and throw: the run is marked only once it has
   // its total, so that a failed start leaves no run behind that never ends.
   const MoveCount planned = CountForRun();
-  totalMoves_ = planned.Total();
-  totalPauses_ = planned.pointMoves;
-  costAtStart_ = CostPerMove(Delay(), false);
-  running_ = true;
-  movesAtStart_ = desktop_.CursorMoves();
+  const double cost = CostPerMove(Delay(), false);
+  schedule_.SetRunning(true);
   desktop_.MarkPauses();
-  startTicks_ = GetTickCount();
+  run_.Start(planned, cost, desktop_.CursorMoves(), GetTickCount());
   stopKeyRegistered_ = RegisterHotKey(window, kStopKeyId, 0, VK_ESCAPE) != 0;
   SetTimer(window, kProgressTimer, kProgressIntervalMs, nullptr);
   ShowProgress();
 }
 
 void RunFeedback::AfterRun() {
-  if (!running_) return;
-  running_ = false;
-  const std::int64_t moves = desktop_.CursorMoves() - movesAtStart_;
-  meter_.RecordRun(state_.pointDelay, moves,
-                   static_cast<std::int64_t>(GetTickCount() - startTicks_));
+  if (!schedule_.Running()) return;
+  schedule_.SetRunning(false);
+  meter_.RecordRun(state_.pointDelay, run_.MovesDone(desktop_.CursorMoves()),
+                   run_.Elapsed(GetTickCount()));
   const HWND window = window_.Handle();
   if (!window) return;  // closed during the run: nothing left to restore
   KillTimer(window, kProgressTimer);
@@ -192,19 +177,8 @@ void RunFeedback::AfterRun() {
 
 void RunFeedback::ShowProgress() {
   const HWND window = window_.Handle();
-  if (!running_ || !window) return;
-  const std::int64_t done = desktop_.CursorMoves() - movesAtStart_;
-  // The time left from the pauses' starts, so that a pause of minutes in progress does not
-  // look like a run that slows down.
-  const auto sinceStart = [this](DWORD ticks) {
-    return static_cast<std::int64_t>(static_cast<std::int32_t>(ticks - startTicks_));
-  };
-  const std::int64_t remaining = RemainingMilliseconds(
-      desktop_.PausesBegun(), totalPauses_, sinceStart(desktop_.FirstPauseBeganAt()),
-      sinceStart(desktop_.LastPauseBeganAt()),
-      static_cast<std::int64_t>(GetTickCount() - desktop_.LastPauseBeganAt()), costAtStart_);
-  const std::string prefix = ProgressCaptionPrefix(done, totalMoves_, remaining);
-  progress_.Show(window, WideFromUtf8(prefix));
+  if (!schedule_.Running() || !window) return;
+  progress_.Show(window, WideFromUtf8(run_.CaptionPrefix(Counts(), GetTickCount())));
 }
 
 }  // namespace quenlo

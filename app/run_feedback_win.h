@@ -1,4 +1,6 @@
-// RunFeedback: what the main window shows around drawing runs, beside the log box's texts.
+// RunFeedback: what the main window shows around drawing runs, beside the log box's texts. The
+// decisions (the kept count, what the note does next, the progress's figures) are portable
+// (app/run_feedback.h); this class gives them Windows' timers, clock, hotkey and caption.
 //
 // Before a run: the estimated drawing time at the current settings, as a note at the foot of
 // the decorative picture. It is the plan's move count (the point list planned with the main
@@ -27,10 +29,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
 
 #include "app/caption_prefix_win.h"
+#include "app/run_feedback.h"
 #include "drawing/desktop_win.h"
 #include "drawing/draw_estimate.h"
 #include "drawing/drawing_run.h"
@@ -52,8 +53,6 @@ class RunFeedback {
   static constexpr UINT kProgressIntervalMs = 250;
   static constexpr UINT_PTR kCountTimer = 0x5156;  // polls the count job
   static constexpr UINT kCountPollMs = 50;
-  // A list this short is counted on the window's thread at a run's start (a few milliseconds).
-  static constexpr std::size_t kCountAtStartPoints = 100000;
 
   RunFeedback(MainWindow& window, WindowsDesktop& desktop, const DrawingState& state,
               const PointList& points);
@@ -73,12 +72,12 @@ class RunFeedback {
  private:
   // The plan's settings as the main window's boxes hold them now.
   PlanSettings CurrentPlanSettings() const;
-  // The count kept for `settings`, if any (kept until the picture or a plan setting changes).
-  std::optional<MoveCount> KeptCount(const PlanSettings& settings) const;
-  // The run's total at its start: the kept count, a count made now for a short list, else the
-  // list's size (no move more than that) while the count job is abandoned.
+  // The run's total at its start (EstimateSchedule::CountForRun); a count job for other
+  // settings is abandoned.
   MoveCount CountForRun();
   std::int32_t Delay() const;
+  // The desktop's counts for RunProgress.
+  RunCounts Counts() const;
   double CostPerMove(std::int32_t delay, bool mayMeasure);
   void ShowEstimate();
   void ShowProgress();
@@ -88,21 +87,11 @@ class RunFeedback {
   const DrawingState& state_;
   const PointList& points_;
   MoveCostMeter meter_;
-  bool running_ = false;
-  bool estimating_ = false;
+  EstimateSchedule schedule_;
+  RunProgress run_;
   int runsStarted_ = 0;
   CaptionPrefix progress_;
-  std::int64_t totalMoves_ = 0;
-  std::int64_t totalPauses_ = 0;
-  std::int64_t movesAtStart_ = 0;
-  DWORD startTicks_ = 0;
-  double costAtStart_ = 0;
   bool stopKeyRegistered_ = false;
-  struct PlannedCount {
-    bool valid = false;
-    PlanSettings settings;
-    MoveCount count;
-  } planned_;
   MoveCountJob countJob_;
 };
 

@@ -1,6 +1,5 @@
-// Tooltips for the main window's settings: for each, what it does, its unit, the range that
-// makes sense and what a value outside that range does (such values are still accepted, as
-// typed). The delay label keeps its text "延时(纳秒)"; its tooltip says the unit is microseconds.
+// Tooltips for the main window's settings, with the form's texts (SettingTipText in
+// app/main_window_form.h).
 #pragma once
 
 #include <windows.h>

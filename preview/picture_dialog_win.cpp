@@ -7,22 +7,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "drawing/desktop_win.h"
+#include "preview/picture_filters.h"
+
 namespace quenlo {
 namespace {
-
-struct FilterRow {
-  const wchar_t* description;
-  const wchar_t* patterns;
-};
-// "GIP" in the last row is the text the program has always shown.
-constexpr FilterRow kPictureFilterRows[] = {
-    {L"支持格式(*.jpg;*.jpeg;*.png;*.bmp;*.gif)", L"*.jpg;*.jpeg;*.png;*.bmp;*.gif"},
-    {L"JPG图片(*.jpg)", L"*.jpg"},
-    {L"jpeg位图文件(*.jpeg)", L"*.jpeg"},
-    {L"PNG图片文件(*.png)", L"*.png"},
-    {L"BMP图片文件(*.bmp)", L"*.bmp"},
-    {L"GIP图片文件(*.gif)", L"*.gif"},
-};
 
 // Room for the longest path the file system allows, and its terminating NUL.
 constexpr DWORD kPathBufferLength = 32768;
@@ -37,10 +26,10 @@ bool IsFolder(const std::wstring& path) {
 
 std::wstring PictureFilterList() {
   std::wstring list;
-  for (const FilterRow& row : kPictureFilterRows) {
-    list += row.description;
+  for (const PictureFilter& filter : kPictureFilters) {
+    list += WideFromUtf8(filter.caption);
     list += L'\0';
-    list += row.patterns;
+    list += WideFromUtf8(filter.patterns);
     list += L'\0';
   }
   list += L'\0';

@@ -31,6 +31,7 @@ TEST(MainWindowFormTest, ControlsLieInsideTheWindowAndTheirGroups) {
   }
 }
 
+// 黑白 has one too: it says when the button reads the threshold and strength again.
 TEST(MainWindowFormTest, EverySettingControlHasATip) {
   for (std::size_t i = 0; i < kFormControlCount; ++i) {
     const FormControl& control = kFormControls[i];
@@ -38,7 +39,8 @@ TEST(MainWindowFormTest, EverySettingControlHasATip) {
                          control.kind == FormControlKind::kOrderList ||
                          control.kind == FormControlKind::kCheckBox ||
                          control.kind == FormControlKind::kRadioButton;
-    EXPECT_EQ(SettingTipText(control.id) != nullptr, setting) << control.id;
+    const bool tipped = setting || control.id == kFormBlackWhiteButton;
+    EXPECT_EQ(SettingTipText(control.id) != nullptr, tipped) << control.id;
   }
 }
 

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "app/main_window_form.h"
 #include "app/status_text.h"
 #include "imaging/tests/ascii_picture.h"
 #include "preview/load_failure_text.h"
@@ -128,10 +130,12 @@ TEST_F(MainWindowModelTest, PictureOperationsAreRefusedWhileBusy) {
     if (tried) return;
     tried = true;
     tryAll();
+    // The hotkey starts no run on the half-rebuilt point list, and the log box says why.
     EXPECT_EQ(model_.HotkeyRefusalText(), BusyRefusalText("F5"));
   }));
   EXPECT_EQ(model_.HotkeyRefusalText(), "");
   EXPECT_TRUE(tried);
+  EXPECT_EQ(model_.HotkeyRefusalText(), "");
   const std::size_t thinned = model_.Points().size();
   EXPECT_LE(thinned, points);
   model_.SetRunInProgress(true);
@@ -189,6 +193,52 @@ TEST_F(MainWindowModelTest, ANewDrawingSizeLoadsTheLastPictureAgainOrKeepsEveryt
   EXPECT_FALSE(refused.loaded);
   EXPECT_EQ(refused.failureMessage, "");
   EXPECT_EQ(model_.Controls().drawingSize, DrawingSize());
+}
+
+// A view leaves a thinning by throwing from its pump (its window is gone): the model must not
+// stay busy and refuse everything after.
+TEST_F(MainWindowModelTest, AThinningLeftByItsPumpLeavesTheModelFree) {
+  model_.ShowFirstPicture();
+  struct Left {};
+  EXPECT_THROW(model_.Thin([](const std::string&) { throw Left(); }), Left);
+  EXPECT_FALSE(model_.Thinning());
+  EXPECT_TRUE(model_.PictureOperationAllowed());
+  EXPECT_TRUE(model_.Invert());
+}
+
+// A view shows and reads back the number boxes through this table: every number box of the
+// form has its setting, and each setting one box.
+TEST(MainWindowModelTextSettings, CoverEveryNumberBoxOnce) {
+  std::set<int> boxes;
+  for (std::size_t i = 0; i < kFormControlCount; ++i) {
+    if (kFormControls[i].kind == FormControlKind::kNumberBox) boxes.insert(kFormControls[i].id);
+  }
+  std::set<int> mapped;
+  for (const TextSetting& setting : kTextSettings) {
+    mapped.insert(setting.controlId);
+    for (const TextSetting& other : kTextSettings) {
+      if (&other == &setting) continue;
+      EXPECT_NE(other.value, setting.value) << setting.controlId;
+    }
+  }
+  EXPECT_EQ(mapped, boxes);
+  EXPECT_EQ(mapped.size(), std::size(kTextSettings));
+}
+
+// A list too long to draw is said once, not at every operation that keeps it; a list of
+// another size is said again.
+TEST_F(MainWindowModelTest, AListTooLongToDrawIsToldOncePerList) {
+  PointList& points = model_.LoadingPoints();
+  points.resize(kMaxPlannedPoints);
+  EXPECT_EQ(model_.PointLimitNotice(), "");
+  points.resize(kMaxPlannedPoints + 1);
+  const std::string notice = model_.PointLimitNotice();
+  EXPECT_EQ(notice.rfind("该图有" + std::to_string(kMaxPlannedPoints + 1) + "个黑点", 0), 0u)
+      << notice;
+  EXPECT_EQ(model_.PointLimitNotice(), "");
+  points.resize(kMaxPlannedPoints + 2);
+  EXPECT_NE(model_.PointLimitNotice(), "");
+  EmptyPointList(points);
 }
 
 TEST_F(MainWindowModelTest, DrawSettingsFollowTheControls) {

@@ -7,22 +7,25 @@
 #   BOX        the caption of the program's message boxes; NOTICE the start-up notice's text
 #   MESSAGE_TEXT  the id of a message box's text (the window system's)
 #   LOG_BOX DELAY_BOX STRAIGHT_LINES LOAD_BUTTON PREVIEW_BOX  main window controls
-#   control_id NAME  any other control: the id of ControlId NAME (e.g. kThresholdBox)
+#   control_id NAME  any other control: the id of FormControlId kFormNAME, named without "Form"
+#                    (e.g. kThresholdBox)
 #   SIZE_DIALOG  the drawing-size dialog's caption, and its controls OWN_SIZE_RADIO FIT_RADIO
 #                SCALE_RADIO FIT_WIDTH FIT_HEIGHT SCALE_PERCENT, OK_BUTTON (IDOK)
 SOURCE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# wide_constant FILE NAME: the text of `NAME[] = L"..."` in FILE (relative to SOURCE_ROOT).
+# wide_constant FILE NAME: the text of `NAME[] = L"..."` in FILE (relative to SOURCE_ROOT);
+# utf8_constant the same for `NAME[] = "..."`.
 wide_constant() { sed -n "s/.*[^A-Za-z0-9_]$2\[\] = L\"\(.*\)\";.*/\1/p" "$SOURCE_ROOT/$1" | head -n 1; }
+utf8_constant() { sed -n "s/.*[^A-Za-z0-9_]$2\[\] = \"\(.*\)\";.*/\1/p" "$SOURCE_ROOT/$1" | head -n 1; }
 
 # id_in FILE NAME: the value of the enumerator `NAME = number,` in FILE.
 id_in() { sed -n "s/^ *$2 = \([0-9]*\),.*/\1/p" "$SOURCE_ROOT/$1"; }
-control_id() { id_in app/main_window_win.h "$1"; }
+control_id() { id_in app/main_window_form.h "kForm${1#k}"; }
 
-MAIN=$(wide_constant app/main_window_win.h kCaption)
+MAIN=$(utf8_constant app/main_window_form.h kMainWindowCaption)
 SKETCHPAD_CAPTION=$(wide_constant tools/sketchpad/sketchpad_win.cpp kCaption)
-BOX=$(wide_constant app/main_window_win.h kMessageBoxCaption)
-NOTICE=$(wide_constant app/app_win.cpp kNoticeText)
+BOX=$(utf8_constant app/main_window_form.h kMessageBoxCaption)
+NOTICE=$(utf8_constant app/main_window_form.h kNoticeText)
 MESSAGE_TEXT=65535
 LOG_BOX=$(control_id kLogBox)
 DELAY_BOX=$(control_id kDelayBox)
