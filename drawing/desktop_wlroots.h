@@ -1,0 +1,160 @@
+// WlrootsDesktop: the Desktop and the Screen of a drawing run on a Wayland compositor built on
+// wlroots (sway, river, labwc, wayfire, Hyprland), as a native Wayland client.
+//
+// Input goes through a virtual pointer of our own (zwlr_virtual_pointer_v1): absolute motion in
+// the extent of the compositor's outputs (the bounding box of them all, one unit a pixel at
+// scale 1), the left button (BTN_LEFT), a frame after each. The screen is read back with
+// wlr-screencopy (capture_output_region into a wl_shm buffer, XRGB/ARGB/XBGR/ABGR 8888, flipped
+// when the frame says y_invert); a read waits for the compositor's next frame. An area must lie
+// on one output at scale 1, else Read fails. HandOver is a round trip (wl_display.sync): the
+// compositor has then passed the input on to the window under the pointer.
+//
+// Wayland gives a client no global pointer position: GetCursor returns the last position set
+// here (the middle of the outputs before the first SetCursor).
+//
+// Three rules, each a fault otherwise:
+//   - Warm-up. A virtual pointer on a seat that had no pointer changes the seat's capabilities,
+//     and each program binds its wl_pointer a round trip later: inputs before that are lost (the
+//     first ~100 moves, a press among them). Open creates the device, waits until the seat says
+//     it has a pointer, and then kWarmUpMicroseconds more; when the seat had a pointer already
+//     (a real mouse), the programs have theirs and no wait is needed.
+//   - Our socket fills. libwayland drops the connection when a request finds its buffer full
+//     and the socket takes nothing (EAGAIN). Every input is flushed at once, and a flush that
+//     meets EAGAIN polls for writing and goes on, so the buffer never fills.
+//   - Slow programs are disconnected. The compositor keeps a small buffer for each client and
+//     drops a client that does not read fast enough: a burst of moves faster than a program
+//     reads ends that program (GTK: "Lost connection to Wayland compositor"). Inputs are spaced
+//     by the wall clock, at least EventGapMicroseconds() apart (kDefaultEventGapMicroseconds,
+//     or $QUENLO_WLROOTS_EVENT_GAP_US, which the benchmark sets to measure the bound).
+//
+// Wait sleeps in ppoll on the Wayland connection and a self-pipe, dispatching the connection's
+// events. There are no global keys on Wayland: a run is stopped by a signal or by the window.
+//
+// Ending a run from a signal (SIGINT, SIGTERM), as X11Desktop:
+//   - InterruptWait() ends the pause in progress; that Wait then calls the interrupt handler in
+//     the ordinary context, where the run stops and LeftButtonUp() is called.
+//   - EmergencyRelease() writes a prepared release and frame of a second virtual pointer, on a
+//     second connection kept for this alone, with one send(2). A release from any pointer of
+//     the seat lifts the seat's button (sway counts presses per seat). As on X11, a press still
+//     on its way over the first connection could come after it: a signal during LeftButtonDown
+//     waits 50 ms first. The second connection is spent afterwards.
+//   Both are async-signal-safe and thread-safe; nothing else here is.
+//   What the compositor does with a held button when its client goes away (sway 1.7, tried
+//   under headless sway with Chromium): see kHeldButtonWhenClientGoes in the .cpp and the
+//   header of tools/targets/tests/sway_test.sh.
+//
+// Errors: Open returns nullptr with a reason, naming the desktops this route serves, when there
+// is no Wayland display or the compositor lacks the virtual pointer, screencopy, wl_shm, a seat
+// or an output. Afterwards no call reports failure; when the connection breaks (the compositor
+// went away or dropped us), inputs do nothing, the next Wait calls the interrupt handler once so
+// that the run stops, and ConnectionError() says why.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/desktop.h"
+#include "drawing/screen.h"
+
+struct wl_display;
+
+namespace quenlo {
+
+class WlrootsDesktop : public Desktop, public Screen {
+ public:
+  static constexpr std::int64_t kWarmUpMicroseconds = 300'000;
+  static constexpr std::int64_t kDefaultEventGapMicroseconds = 200;
+  // What a route that cannot start says it serves.
+  static constexpr const char* kServes =
+      "the wlroots route serves wlroots compositors: sway, river, labwc, wayfire, Hyprland";
+
+  // Connects to `displayName` (nullptr: $WAYLAND_DISPLAY) and readies the virtual pointer (the
+  // warm-up). nullptr, with `error` saying why, when it cannot.
+  static std::unique_ptr<WlrootsDesktop> Open(const char* displayName, std::string& error);
+  // True when the compositor of `displayName` offers the virtual pointer (a quick look at its
+  // globals, for choosing a route); `kdeFakeInput` tells whether it offers KDE's fake input.
+  static bool Probe(const char* displayName, bool& virtualPointer, bool& kdeFakeInput);
+  // Releases the button when a press is still held, and disconnects.
+  ~WlrootsDesktop() override;
+  WlrootsDesktop(const WlrootsDesktop&) = delete;
+  WlrootsDesktop& operator=(const WlrootsDesktop&) = delete;
+
+  // Desktop
+  ScreenPoint GetCursor() override;
+  void SetCursor(std::int32_t x, std::int32_t y) override;
+  void LeftButtonDown() override;
+  // Always sends the release, also when the button is not known to be down.
+  void LeftButtonUp() override;
+  void HandOver() override;
+  void LetInputThroughOwnWindows(bool through) override;
+  std::uint32_t UptimeMilliseconds() override;
+  void Wait(std::int64_t microseconds) override;
+  void ReplaceLog(const std::string& text) override;
+  void AppendLog(const std::string& piece) override;
+
+  // Screen
+  bool Read(const ScreenRect& area, std::vector<ColourValue>& pixels) override;
+  std::vector<ScreenRect> OwnWindowAreas() override;
+  std::int64_t NowMicroseconds() override;
+
+  bool ButtonDown() const { return buttonDown_.load(); }
+  std::int64_t CursorMoves() const { return cursorMoves_; }
+  // The bounding box of the outputs.
+  ScreenRect Bounds() const { return bounds_; }
+  std::int64_t EventGapMicroseconds() const { return eventGap_; }
+  // Empty while the connection works.
+  const std::string& ConnectionError() const { return connectionError_; }
+
+  void SetInterruptHandler(std::function<void()> handler);
+  void SetLogSink(std::function<void(const std::string& text, bool replace)> sink);
+  void SetOwnWindowAreas(std::function<std::vector<ScreenRect>()> areas);
+  void SetInputThroughHook(std::function<void(bool through)> hook);
+
+  // Async-signal-safe (see above).
+  void InterruptWait() noexcept;
+  void EmergencyRelease() noexcept;
+
+  struct Globals;  // the compositor's objects (desktop_wlroots.cpp)
+
+ private:
+  WlrootsDesktop();
+  void TakeInterrupt();
+  // Spaces inputs by the wall clock (the third rule).
+  void PaceInput();
+  // Sends what is queued; on EAGAIN polls for writing and goes on.
+  void Flush();
+  // Reads and dispatches what the connection has, waiting at most `microseconds` for it.
+  void Dispatch(std::int64_t microseconds);
+  void Button(bool down);
+  bool Connected();
+
+  std::unique_ptr<Globals> globals_;
+  wl_display* display_ = nullptr;
+  ScreenRect bounds_;
+  ScreenPoint cursor_;
+  std::int64_t eventGap_ = kDefaultEventGapMicroseconds;
+  std::int64_t lastInputAt_ = 0;
+  std::string connectionError_;
+  bool lossReported_ = false;
+
+  int wakePipe_[2] = {-1, -1};
+  std::atomic<bool> interrupted_{false};
+  wl_display* emergencyDisplay_ = nullptr;
+  int emergencySocket_ = -1;
+  std::uint32_t releaseRequest_[7] = {};  // button(time, BTN_LEFT, released), frame
+  std::atomic<bool> emergencySent_{false};
+  std::atomic<bool> buttonDown_{false};
+  std::atomic<bool> pressInFlight_{false};
+
+  std::int64_t cursorMoves_ = 0;
+  std::function<void()> interruptHandler_;
+  std::function<void(const std::string&, bool)> logSink_;
+  std::function<std::vector<ScreenRect>()> ownWindowAreas_;
+  std::function<void(bool)> inputThroughHook_;
+};
+
+}  // namespace quenlo
