@@ -6,8 +6,13 @@
 // scale 1), the left button (BTN_LEFT), a frame after each. The screen is read back with
 // wlr-screencopy (capture_output_region into a wl_shm buffer, XRGB/ARGB/XBGR/ABGR 8888, flipped
 // when the frame says y_invert); a read waits for the compositor's next frame. An area must lie
-// on one output at scale 1, else Read fails. HandOver is a round trip (wl_display.sync): the
-// compositor has then passed the input on to the window under the pointer.
+// on one output at scale 1, else Read fails. A compositor without a cursor plane (headless
+// sway, some virtual machines) paints the cursor into every frame, also the captured ones: the
+// pixel under the pointer is then the cursor's, and pacing on the screen would take the cursor
+// for the target's ink and send the next move too early (Chromium merged moves so). There,
+// targets must hide the cursor (the test pages do: CSS cursor: none). HandOver is a round trip
+// (wl_display.sync): the compositor has then passed the input on to the window under the
+// pointer.
 //
 // Wayland gives a client no global pointer position: GetCursor returns the last position set
 // here (the middle of the outputs before the first SetCursor).

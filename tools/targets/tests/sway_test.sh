@@ -79,6 +79,31 @@ sigint_case() {
   [ "$stopped_at" -lt "$POINTS_N" ] || fail "$name: the whole picture was drawn; no stop mid-run"
 }
 
+# routes_case: the route's choice and its refusals, each with its exit status and a message
+# that says why (no drawing starts).
+routes_case() {
+  local status expected pattern options line
+  while IFS='|' read -r expected pattern options; do
+    [ -n "$expected" ] || continue
+    # shellcheck disable=SC2086  # the options are words
+    line=$("$QUENLO_CLI" draw --builtin $options 2>&1 </dev/null)
+    status=$?
+    [ "$status" = "$expected" ] || fail "routes: draw $options ended with status $status, expected $expected"
+    grep -q -- "$pattern" <<<"$line" || fail "routes: draw $options did not say '$pattern': $(head -n 1 <<<"$line")"
+  done <<'ROUTES'
+1|not built in this version|--at 10,10 --backend kde
+1|not built in this version|--at 10,10 --backend portal
+2|on Wayland (the wlroots route) give --at X,Y|--hotkey
+2|--backend takes auto, x11, wlroots, kde or portal|--at 10,10 --backend gnome
+ROUTES
+  line=$(WAYLAND_DISPLAY=$SWAY_RUNTIME/no-such-socket "$QUENLO_CLI" draw --builtin --at 10,10 --backend wlroots 2>&1)
+  status=$?
+  [ "$status" = 1 ] || fail "routes: no compositor gave status $status, expected 1"
+  grep -q 'sway, river, labwc, wayfire, Hyprland' <<<"$line" ||
+    fail "routes: no compositor, and the message does not name the desktops served: $line"
+}
+
+routes_case
 burst_case
 sigint_case
 finish
