@@ -65,14 +65,13 @@
 #include <string>
 #include <vector>
 
-#include "drawing/desktop.h"
-#include "drawing/screen.h"
+#include "drawing/desktop_linux.h"
 
 struct wl_display;
 
 namespace quenlo {
 
-class WlrootsDesktop : public Desktop, public Screen {
+class WlrootsDesktop : public LinuxDesktop {
  public:
   static constexpr std::int64_t kWarmUpMicroseconds = 300'000;
   static constexpr std::int64_t kDefaultEventGapMicroseconds = 200;
@@ -98,15 +97,11 @@ class WlrootsDesktop : public Desktop, public Screen {
   // Always sends the release, also when the button is not known to be down.
   void LeftButtonUp() override;
   void HandOver() override;
-  void LetInputThroughOwnWindows(bool through) override;
   std::uint32_t UptimeMilliseconds() override;
   void Wait(std::int64_t microseconds) override;
-  void ReplaceLog(const std::string& text) override;
-  void AppendLog(const std::string& piece) override;
 
   // Screen
   bool Read(const ScreenRect& area, std::vector<ColourValue>& pixels) override;
-  std::vector<ScreenRect> OwnWindowAreas() override;
   std::int64_t NowMicroseconds() override;
 
   bool ButtonDown() const { return buttonDown_.load(); }
@@ -117,20 +112,13 @@ class WlrootsDesktop : public Desktop, public Screen {
   // Empty while the connection works.
   const std::string& ConnectionError() const { return connectionError_; }
 
-  void SetInterruptHandler(std::function<void()> handler);
-  void SetLogSink(std::function<void(const std::string& text, bool replace)> sink);
-  void SetOwnWindowAreas(std::function<std::vector<ScreenRect>()> areas);
-  void SetInputThroughHook(std::function<void(bool through)> hook);
-
-  // Async-signal-safe (see above).
-  void InterruptWait() noexcept;
+  // Async-signal-safe (see above), as InterruptWait (desktop_linux.h).
   void EmergencyRelease() noexcept;
 
   struct Globals;  // the compositor's objects (desktop_wlroots.cpp)
 
  private:
   WlrootsDesktop();
-  void TakeInterrupt();
   // Spaces inputs by the wall clock (the third rule).
   void PaceInput();
   // Sends what is queued; on EAGAIN polls for writing and goes on.
@@ -149,8 +137,6 @@ class WlrootsDesktop : public Desktop, public Screen {
   std::string connectionError_;
   bool lossReported_ = false;
 
-  int wakePipe_[2] = {-1, -1};
-  std::atomic<bool> interrupted_{false};
   wl_display* emergencyDisplay_ = nullptr;
   int emergencySocket_ = -1;
   std::uint32_t releaseRequest_[7] = {};  // button(time, BTN_LEFT, released), frame
@@ -159,10 +145,6 @@ class WlrootsDesktop : public Desktop, public Screen {
   std::atomic<bool> pressInFlight_{false};
 
   std::int64_t cursorMoves_ = 0;
-  std::function<void()> interruptHandler_;
-  std::function<void(const std::string&, bool)> logSink_;
-  std::function<std::vector<ScreenRect>()> ownWindowAreas_;
-  std::function<void(bool)> inputThroughHook_;
 };
 
 }  // namespace quenlo

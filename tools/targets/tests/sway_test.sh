@@ -58,25 +58,9 @@ sigint_case() {
   local pid=$!
   targets_wait 60 drawn_more_than 300 "$before" || fail "$name: the drawing did not grow"
   kill -INT "$pid"
-  local status=running
-  if targets_wait 10 eval '! kill -0 $pid 2>/dev/null'; then
-    wait "$pid"
-    status=$?
-  else
-    kill "$pid" 2>/dev/null
-    wait "$pid"
-  fi
-  note "$name: status $status; $(tail -n 1 "$out")"
-  [ "$status" = 1 ] || fail "$name: quenlo-cli draw ended with status $status after SIGINT, expected 1"
+  stopped_run "$name" "$pid" "$out" SIGINT
   grep -q '^drawn ' "$out" || fail "$name: no summary line after the stop"
-  targets_wait 10 target_area_still "$before" || fail "$name: the drawing kept changing"
-  local stopped_at later
-  stopped_at=$(drawing_changed "$before")
-  sleep 1  # a second's look: the drawing must not grow any more
-  later=$(drawing_changed "$before")
-  note "$name: $stopped_at of $POINTS_N pixels drawn at the stop, $later a second later"
-  [ "$later" = "$stopped_at" ] || fail "$name: the drawing grew after the stop"
-  [ "$stopped_at" -lt "$POINTS_N" ] || fail "$name: the whole picture was drawn; no stop mid-run"
+  stopped_part_done "$name" "$before"
 }
 
 # routes_case: the route's choice and its refusals, each with its exit status and a message
