@@ -78,13 +78,18 @@ measure() {
     "$(summary_figure timeouts)" "$(summary_figure passes)" "$(summary_figure 'chords sent again')"
 }
 
+# Microseconds a move of the last run's summary line.
+microseconds_a_move() {
+  awk -v ms="$(summary_figure ms)" -v n="$(summary_figure moves)" \
+    'BEGIN { printf "%.0f", (n > 0 ? ms * 1000 / n : 0) }'
+}
+
 # wlroots_route_figures: the input's cost with no target, and the bursts.
 wlroots_route_figures() {
   local out=$TARGETS_WORK/cost.out
   "$QUENLO_CLI" draw --builtin --pacing none --delay 0 --at 900,600 >"$out" 2>&1
   DRAW_SUMMARY=$(grep '^drawn ' "$out" | tail -n 1)
-  echo "wlroots: an input with no target (a move and its round trip): $(awk -v ms="$(summary_figure ms)" \
-    -v n="$(summary_figure moves)" 'BEGIN { printf "%.0f", (n > 0 ? ms * 1000 / n : 0) }') us a move over $(summary_figure moves) moves"
+  echo "wlroots: an input with no target (a move and its round trip): $(microseconds_a_move) us a move over $(summary_figure moves) moves"
   local bformat="%-8s %7s %7s %9s %-10s %7s %6s\n"
   printf "$bformat" gap_us moves ms us/move connected missing extra
   local gap
@@ -97,13 +102,11 @@ wlroots_route_figures() {
       "$line_drawing" --straight 0 --pacing none --delay 0 || true
     local connected=no
     target_page_ready coalesced && connected=yes
-    printf "$bformat" "$gap" "$(summary_figure moves)" "$(summary_figure ms)" \
-      "$(awk -v ms="$(summary_figure ms)" -v n="$(summary_figure moves)" 'BEGIN { printf "%.0f", (n > 0 ? ms * 1000 / n : 0) }')" \
+    printf "$bformat" "$gap" "$(summary_figure moves)" "$(summary_figure ms)" "$(microseconds_a_move)" \
       "$connected" "${MISSING:-?}" "${EXTRA:-?}"
   done
   target_stop
 }
-
 
 for spec in "${targets[@]}"; do
   ROUTE=

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # quenlo-cli draw through the wlroots route (a virtual pointer, screen reads by wlr-screencopy)
-# into Chromium running as a native Wayland client of a headless sway (tools/targets/sway.sh):
+# into Chromium and a GTK 3 canvas running as native Wayland clients of a headless sway
+# (tools/targets/sway.sh):
 #   sway_test.sh chromium QUENLO-CLI
 # Every case starts a fresh page, and every quenlo-cli run brings the seat's only pointer: the
 # seat has none before it (no input devices), so each run needs the warm-up, and the unpaced
@@ -25,6 +26,14 @@ coalesced-builtin        coalesced  builtin    exact
 coalesced-fast-strokes   coalesced  line       exact     --fast-strokes
 # Nothing waits for the screen: a press or moves lost before the page has its pointer show.
 warm-up-unpaced          coalesced  builtin    exact     --pacing none
+CASES
+
+# A GTK 3 canvas (gtk_canvas.py): with GTK's motion compression moves that queue up before a
+# frame merge, and an unpaced run goes wrong; paced on the screen both kinds come out exact.
+TARGET=gtk run_cases <<'CASES'
+gtk-compressed-unpaced   compressed    builtin    inexact   --pacing none
+gtk-compressed           compressed    builtin    exact
+gtk-uncompressed         uncompressed  builtin    exact
 CASES
 
 # A burst of more than 20,000 moves with nothing waiting for the screen: the inputs' spacing on
