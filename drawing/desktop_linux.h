@@ -3,11 +3,14 @@
 // interrupt handler) and the self-pipe that ends a pause from a signal handler.
 //
 // Without hooks the log goes nowhere, there are no own windows and letting input through does
-// nothing. InterruptWait is async-signal-safe and thread-safe; the rest is for the thread that
-// opened the desktop. OpenWakePipe says why it failed; nothing else reports failure.
+// nothing. InterruptWait and EmergencyRelease are async-signal-safe and thread-safe; the rest is
+// for the thread that opened the desktop. OpenWakePipe says why it failed; nothing else reports
+// failure.
 #pragma once
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -67,6 +70,9 @@ class LinuxDesktop : public Desktop, public Screen {
     [[maybe_unused]] const ssize_t written = write(wakePipe_[1], &byte, 1);
     errno = savedErrno;
   }
+  // Releases the left button at once, for a signal after which the program reaches no other
+  // Wait. Async-signal-safe; each desktop says how.
+  virtual void EmergencyRelease() noexcept = 0;
 
  protected:
   bool OpenWakePipe(std::string& error) {
@@ -88,6 +94,28 @@ class LinuxDesktop : public Desktop, public Screen {
     interrupted_ = false;
     DrainWakePipe();
     if (interruptHandler_) interruptHandler_();
+  }
+  // Writes a release prepared for a connection of its own, from a signal handler
+  // (async-signal-safe). The server reads its clients in no fixed order: a release there could
+  // overtake a press still on its way over the desktop's own connection and leave the button
+  // down. A press in flight arrives within a moment; the release waits that long.
+  static void SendRelease(int socket, const unsigned char* bytes, std::size_t size,
+                          bool pressInFlight) noexcept {
+    if (pressInFlight) {
+      const timespec moment = {0, 50'000'000};
+      nanosleep(&moment, nullptr);
+    }
+    std::size_t sent = 0;
+    // The socket is non-blocking; with nothing else ever written to it, the request fits at
+    // once, and the bound only keeps a broken connection from spinning.
+    for (int tries = 0; sent < size && tries < 1000; ++tries) {
+      const ssize_t n = send(socket, bytes + sent, size - sent, MSG_NOSIGNAL);
+      if (n > 0) {
+        sent += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+        break;
+      }
+    }
   }
 
  private:

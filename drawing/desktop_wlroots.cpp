@@ -599,25 +599,13 @@ void WlrootsDesktop::EmergencyRelease() noexcept {
     errno = savedErrno;
     return;
   }
-  if (pressInFlight_) {
-    const timespec moment = {0, 50'000'000};
-    nanosleep(&moment, nullptr);
-  }
   timespec now = {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   std::uint32_t request[7];
   std::memcpy(request, releaseRequest_, sizeof request);
   request[2] = static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1'000'000);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(request);
-  std::size_t sent = 0;
-  for (int tries = 0; sent < sizeof request && tries < 1000; ++tries) {
-    const ssize_t n = send(emergencySocket_, bytes + sent, sizeof request - sent, MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-      break;
-    }
-  }
+  SendRelease(emergencySocket_, reinterpret_cast<const unsigned char*>(request), sizeof request,
+              pressInFlight_);
   buttonDown_ = false;
   errno = savedErrno;
 }

@@ -49,7 +49,8 @@
 //   page): the page draws nothing, so the button is not left down; sway lets go of a virtual
 //   pointer's buttons with the device. While the client lives, another pointer's moves do draw:
 //   the seat holds the button for every pointer, which is why the release on the second
-//   connection works. Other wlroots compositors were not tried: the release stays.
+//   connection works (tried: after EmergencyRelease, with the client still there, another
+//   pointer's moves draw nothing). Other wlroots compositors were not tried.
 //
 // Errors: Open returns nullptr with a reason, naming the desktops this route serves, when there
 // is no Wayland display or the compositor lacks the virtual pointer, screencopy, wl_shm, a seat
@@ -113,7 +114,7 @@ class WlrootsDesktop : public LinuxDesktop {
   const std::string& ConnectionError() const { return connectionError_; }
 
   // Async-signal-safe (see above), as InterruptWait (desktop_linux.h).
-  void EmergencyRelease() noexcept;
+  void EmergencyRelease() noexcept override;
 
   struct Globals;  // the compositor's objects (desktop_wlroots.cpp)
 

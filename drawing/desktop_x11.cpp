@@ -316,25 +316,7 @@ void X11Desktop::SetKeyHandler(std::function<void(X11KeySym, std::uint32_t)> han
 void X11Desktop::EmergencyRelease() noexcept {
   const int savedErrno = errno;
   emergencySent_ = true;
-  // The server reads its clients in no fixed order: a release on this connection could overtake
-  // a press still on its way over the other one and leave the button down. A press in flight
-  // reaches the server within a moment; the release waits that long.
-  if (pressInFlight_) {
-    const timespec moment = {0, 50'000'000};
-    nanosleep(&moment, nullptr);
-  }
-  std::size_t sent = 0;
-  // The socket is non-blocking (Xlib's); with nothing else ever written to it, the request fits
-  // at once, and the bound only keeps a broken connection from spinning.
-  for (int tries = 0; sent < releaseRequest_.size() && tries < 1000; ++tries) {
-    const ssize_t n = send(emergencySocket_, releaseRequest_.data() + sent,
-                           releaseRequest_.size() - sent, MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-      break;
-    }
-  }
+  SendRelease(emergencySocket_, releaseRequest_.data(), releaseRequest_.size(), pressInFlight_);
   buttonDown_ = false;
   errno = savedErrno;
 }

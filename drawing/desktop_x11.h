@@ -100,7 +100,7 @@ class X11Desktop : public LinuxDesktop {
   void SetKeyHandler(std::function<void(X11KeySym key, std::uint32_t pressedAt)> handler);
 
   // Async-signal-safe (see above), as InterruptWait (desktop_linux.h).
-  void EmergencyRelease() noexcept;
+  void EmergencyRelease() noexcept override;
 
   // The connection, for grabbing keys on it (global_keys_x11.h); its events are handled by
   // Wait. Not for other threads.

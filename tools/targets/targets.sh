@@ -267,12 +267,18 @@ target_start() {
   [ "${QUENLO_SCREEN:-}" = wayland ] || xdotool mousemove $((TARGET_X + 4)) $((TARGET_Y + TARGET_CANVAS_H - 4))
 }
 
+# targets_end PID SECONDS: ends the process PID, by force when it is still there after SECONDS,
+# and reaps it.
+targets_end() {
+  kill "$1" 2>/dev/null
+  targets_wait "$2" eval "! kill -0 $1 2>/dev/null" || kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
 target_stop() {
   [ -n "$TARGET_PID" ] || return 0
-  kill "$TARGET_PID" 2>/dev/null
   # A browser ends its helper processes itself; give it time before making sure.
-  targets_wait 15 eval '! kill -0 $TARGET_PID 2>/dev/null' || kill -KILL "$TARGET_PID" 2>/dev/null
-  wait "$TARGET_PID" 2>/dev/null
+  targets_end "$TARGET_PID" 15
   TARGET_PID=
 }
 
