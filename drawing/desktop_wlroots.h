@@ -22,7 +22,9 @@
 //     and each program binds its wl_pointer a round trip later: inputs before that are lost (the
 //     first ~100 moves, a press among them). Open creates the device, waits until the seat says
 //     it has a pointer, and then kWarmUpMicroseconds more; when the seat had a pointer already
-//     (a real mouse), the programs have theirs and no wait is needed.
+//     (a real mouse), the programs have theirs and no wait is needed. Measured with Chromium
+//     under headless sway: without the wait an unpaced run lost 70 of the built-in picture's
+//     3,445 pixels at its start; with it none.
 //   - Our socket fills. libwayland drops the connection when a request finds its buffer full
 //     and the socket takes nothing (EAGAIN). Every input is flushed at once, and a flush that
 //     meets EAGAIN polls for writing and goes on, so the buffer never fills.
@@ -31,6 +33,10 @@
 //     reads ends that program (GTK: "Lost connection to Wayland compositor"). Inputs are spaced
 //     by the wall clock, at least EventGapMicroseconds() apart (kDefaultEventGapMicroseconds,
 //     or $QUENLO_WLROOTS_EVENT_GAP_US, which the benchmark sets to measure the bound).
+//     Measured with Chromium under headless sway 1.7, bursts of 37,551 moves with nothing
+//     waiting for the screen: without a gap (169 us a move) sway dropped the page; gaps of 50,
+//     100 and 200 us (336 to 1011 us a move with the round trips) kept it, every move drawn.
+//     The default stays at 200 us, what GTK programs were found to need.
 //
 // Wait sleeps in ppoll on the Wayland connection and a self-pipe, dispatching the connection's
 // events. There are no global keys on Wayland: a run is stopped by a signal or by the window.

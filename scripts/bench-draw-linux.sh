@@ -45,7 +45,7 @@ trap 'targets_cleanup; rm -rf "$TARGETS_WORK"' EXIT
 trap 'exit 130' INT TERM
 
 line_drawing=$root/app/tests/pictures/line_drawing.png
-format="%-20s %-8s %-7s %6s %7s %8s %6s %7s %6s %6s %8s %6s %6s\n"
+format="%-26s %-8s %-7s %6s %7s %8s %6s %7s %6s %6s %8s %6s %6s\n"
 printf "$format" target picture mode points ms points/s moves missing extra waits timeouts passes again
 
 # measure TARGET PAGE PICTURE_NAME MODE: one run, one line of the table.
@@ -59,7 +59,7 @@ measure() {
   esac
   local label=${ROUTE:+$ROUTE:}$target${page:+:$page}
   if ! target_start "$target" $page 2>"$TARGETS_WORK/start.err"; then
-    printf "%-20s %-8s %-7s  %s\n" "$label" "$picture_name" "$mode" "not ready: $(head -n 1 "$TARGETS_WORK/start.err")"
+    printf "%-26s %-8s %-7s  %s\n" "$label" "$picture_name" "$mode" "not ready: $(head -n 1 "$TARGETS_WORK/start.err")"
     return
   fi
   local tolerance=0
@@ -68,7 +68,7 @@ measure() {
   local ms
   ms=$(summary_figure ms)
   if [ -z "$ms" ]; then
-    printf "%-20s %-8s %-7s  %s\n" "$label" "$picture_name" "$mode" \
+    printf "%-26s %-8s %-7s  %s\n" "$label" "$picture_name" "$mode" \
       "no summary (status $DRAW_STATUS): $(tail -n 1 "$TARGETS_WORK/bench.out")"
     return
   fi
