@@ -31,6 +31,11 @@ windows_packages=(
 # Real programs that the drawing tests on Linux draw into (tools/targets), and Node's npm for
 # the test pages' packages (tools/testpages).
 target_packages=(mtpaint kolourpaint chromium firefox-esr)
+# The wlroots Wayland route (drawing/desktop_wlroots.*) and its tests under a headless sway:
+# the client library and wayland-scanner, the compositor, its background, grim for captures,
+# and GTK 3 for Python for the GTK test canvas (tools/targets/gtk_canvas.py).
+native_packages+=(libwayland-dev)
+target_packages+=(sway swaybg grim python3-gi python3-gi-cairo gir1.2-gtk-3.0)
 command -v npm >/dev/null || target_packages+=(nodejs npm)
 
 needs_install() {

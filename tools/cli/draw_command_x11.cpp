@@ -1,11 +1,14 @@
-// quenlo-cli draw: loads a picture as `process` does and draws its points on the X11 desktop
-// with synthetic mouse input (XTEST), as the program's hotkey does: the same drawing run, the
-// same planner or fast strokes, paced on the screen unless --pacing none.
+// quenlo-cli draw: loads a picture as `process` does and draws its points on the Linux desktop
+// with synthetic mouse input, as the program's hotkey does: the same drawing run, the same
+// planner or fast strokes, paced on the screen unless --pacing none.
 //
-// --at X,Y draws at once with the picture's top-left at that screen point; --hotkey waits for
-// the hotkey (F5, or the next free candidate) and draws at the pointer. During a run the hotkey
-// and Esc stop it. SIGINT and SIGTERM stop it too; the left button is released on every path,
-// since the X server keeps a button pressed through XTEST down after its client has gone.
+// The route (--backend, default auto: drawing_backend.h) is X11 (XTEST) or, on a wlroots
+// Wayland compositor, its virtual pointer (desktop_wlroots.h). --at X,Y draws at once with the
+// picture's top-left at that screen point; --hotkey (X11 only: Wayland has no global keys)
+// waits for the hotkey (F5, or the next free candidate) and draws at the pointer. During a run
+// the hotkey and Esc stop it. SIGINT and SIGTERM stop it too; the left button is released on
+// every path, since the X server keeps a button pressed through XTEST down after its client has
+// gone.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -13,9 +16,15 @@
 #include <string>
 #include <vector>
 
+#include <type_traits>
+
 #include "drawing/desktop_x11.h"
+#include "drawing/drawing_backend_linux.h"
 #include "drawing/drawing_run.h"
 #include "drawing/global_keys_x11.h"
+#ifdef QUENLO_HAVE_WAYLAND
+#include "drawing/desktop_wlroots.h"
+#endif
 #include "tools/cli/commands.h"
 #include "tools/cli/picture_options.h"
 #include "tools/cli/plan_options.h"
@@ -27,14 +36,16 @@ const char kDrawUsage[] =
     "                       [--connect N] [--order N] [--nearest N] [--straight 0|1]\n"
     "                       [--fast-strokes] [--tolerance 0|1] [--delay MICROSECONDS]\n"
     "                       (--at X,Y | --hotkey) [--pacing screen|none] [--log]\n"
-    "Draws the picture's points on the X11 desktop: with --at at once, the picture's top-left\n"
-    "at screen point X,Y; with --hotkey at the pointer when the hotkey (F5) is pressed. The\n"
-    "hotkey or Esc stops a run. --pacing screen (the default) waits after each input until the\n"
+    "                       [--backend auto|x11|wlroots|kde|portal]\n"
+    "Draws the picture's points on the desktop: with --at at once, the picture's top-left\n"
+    "at screen point X,Y; with --hotkey at the pointer when the hotkey (F5) is pressed (X11\n"
+    "only). The hotkey or Esc stops a run. --backend picks the input route (auto: a Wayland\n"
+    "compositor's own, else X11). --pacing screen (the default) waits after each input until the\n"
     "target shows it; --log writes the run's log to standard error. Exit status: 0 drawn,\n"
     "1 stopped or failed, 2 bad arguments. Last line: \"drawn N points, M moves, T ms, W waits,\n"
     "K timeouts\", with fast strokes followed by \", P passes, R chords sent again, I "
     "incomplete\".\n"
-    "Defaults: as plan, --delay 1 --pacing screen.\n";
+    "Defaults: as plan, --delay 1 --pacing screen --backend auto.\n";
 
 namespace {
 
@@ -45,9 +56,10 @@ struct DrawOptions {
   bool hotkey = false;
   bool paceOnScreen = true;
   bool log = false;
+  DrawingBackend backend = DrawingBackend::kAuto;
 };
 
-const std::vector<std::string> kDrawValueOptions = {"--delay", "--at", "--pacing"};
+const std::vector<std::string> kDrawValueOptions = {"--delay", "--at", "--pacing", "--backend"};
 
 bool ParseDrawOptions(const std::vector<std::string>& others, DrawOptions& options,
                       std::string& error) {
@@ -79,6 +91,11 @@ bool ParseDrawOptions(const std::vector<std::string>& others, DrawOptions& optio
         return false;
       }
       options.paceOnScreen = value == "screen";
+    } else if (name == "--backend") {
+      if (!ParseDrawingBackend(value, options.backend)) {
+        error = "--backend takes auto, x11, wlroots, kde or portal, not '" + value + "'";
+        return false;
+      }
     } else {
       const std::size_t comma = value.find(',');
       if (comma == std::string::npos ||
@@ -98,7 +115,7 @@ bool ParseDrawOptions(const std::vector<std::string>& others, DrawOptions& optio
 }
 
 // The desktop that the signal handlers reach; set while a desktop is open.
-X11Desktop* gSignalDesktop = nullptr;
+LinuxDesktop* gSignalDesktop = nullptr;
 volatile std::sig_atomic_t gSignals = 0;
 
 extern "C" void OnStopSignal(int) {
@@ -113,7 +130,7 @@ extern "C" void OnStopSignal(int) {
 
 class SignalScope {
  public:
-  explicit SignalScope(X11Desktop& desktop) {
+  explicit SignalScope(LinuxDesktop& desktop) {
     gSignalDesktop = &desktop;
     struct sigaction action = {};
     action.sa_handler = &OnStopSignal;
@@ -155,6 +172,95 @@ void PrintSummary(const DrawingRun& run, std::size_t picturePoints, std::int64_t
 
 }  // namespace
 
+// Draws the picture's points on an open desktop (X11Desktop or WlrootsDesktop).
+template <typename RouteDesktop>
+int DrawOn(RouteDesktop& desktop, const PictureResult& result, const PlanOptions& planOptions,
+           const DrawOptions& drawOptions) {
+  constexpr bool kX11 = std::is_same_v<RouteDesktop, X11Desktop>;
+  const SignalScope signals(desktop);
+  if (drawOptions.log) {
+    desktop.SetLogSink([](const std::string& text, bool replace) {
+      std::fprintf(stderr, "%s%s", replace ? "\n" : "", text.c_str());
+    });
+  }
+  // The hotkey and Esc stop a run; with --at they are only the stop keys, and a desktop where
+  // another program holds every candidate can still draw. Wayland has no global keys.
+  std::unique_ptr<X11GlobalKeys> keys;
+  if constexpr (kX11) {
+    std::string error;
+    keys = X11GlobalKeys::Grab(desktop, error);
+    if (!keys && drawOptions.hotkey) {
+      std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
+      return kExitFailed;
+    }
+  }
+  const std::string hotkeyName = keys ? keys->HotkeyName() : "F5";
+
+  DrawingState state;
+  DrawingRun run(desktop, state, result.points, hotkeyName,
+                 [&drawOptions] { return drawOptions.delayText; });
+  run.SetScreen(&desktop, drawOptions.paceOnScreen);
+  DrawSettings settings;
+  settings.connectText = std::to_string(planOptions.connectOffset);
+  settings.orderIndex = planOptions.order;
+  settings.nearestText = std::to_string(planOptions.nearestOffset);
+  settings.straightLines = planOptions.straightLines != 0;
+  settings.fastStrokes = planOptions.fastStrokes;
+  settings.tolerance = planOptions.tolerance;
+  const auto readSettings = [&settings] { return settings; };
+
+  bool startPending = drawOptions.at;
+  std::uint32_t startPressedAt = desktop.UptimeMilliseconds();
+  bool stopped = false;
+  if constexpr (kX11) {
+    desktop.SetKeyHandler([&](X11KeySym key, std::uint32_t pressedAt) {
+      const GlobalKey which = keys ? keys->Which(key) : GlobalKey::kOther;
+      if (which == GlobalKey::kOther) return;
+      if (run.RunInProgress()) {
+        // The hotkey's press toggles the run off; Esc is a stop only.
+        if (state.isDrawing != 0) run.OnHotkeyPress(readSettings, pressedAt);
+      } else if (which == GlobalKey::kHotkey && !startPending) {
+        startPending = true;
+        startPressedAt = pressedAt;
+      }
+    });
+  }
+  desktop.SetInterruptHandler([&] {
+    stopped = true;
+    if (state.isDrawing != 0) run.OnHotkeyPress(readSettings, desktop.UptimeMilliseconds());
+    desktop.LeftButtonUp();
+  });
+
+  if (drawOptions.hotkey) {
+    std::fprintf(stderr,
+                 "quenlo-cli: put the pointer where the picture's top-left goes and press %s\n",
+                 hotkeyName.c_str());
+    while (!startPending && !stopped) desktop.Wait(1'000'000);
+    if (stopped) return kExitFailed;
+  } else {
+    desktop.SetCursor(drawOptions.origin.x, drawOptions.origin.y);
+    desktop.HandOver();
+  }
+  if (keys) keys->GrabStopKey(true);
+  const std::int64_t movesBefore = desktop.CursorMoves();
+  run.OnHotkeyPress(readSettings, startPressedAt);
+  if (keys) keys->GrabStopKey(false);
+  desktop.LeftButtonUp();
+  desktop.HandOver();
+  PrintSummary(run, result.points.size(), desktop.CursorMoves() - movesBefore, state.runStartTicks,
+               planOptions.fastStrokes);
+  std::fflush(stdout);
+  if constexpr (!kX11) {
+    if (!desktop.ConnectionError().empty()) {
+      std::fprintf(stderr, "quenlo-cli: the Wayland connection broke: %s\n",
+                   desktop.ConnectionError().c_str());
+      return kExitFailed;
+    }
+  }
+  return run.LastRunStopped() || stopped ? kExitFailed : kExitDone;
+}
+
+
 int RunDrawCommand(const std::vector<std::string>& args) {
   PictureOptions pictureOptions;
   std::vector<std::string> rest;
@@ -178,79 +284,40 @@ int RunDrawCommand(const std::vector<std::string>& args) {
     return status;
   }
 
+  const DrawingBackend backend =
+      ChooseDrawingBackend(drawOptions.backend, drawOptions.backend == DrawingBackend::kAuto
+                                                    ? LookAtLinuxDesktop()
+                                                    : DesktopOffer{});
+#ifdef QUENLO_HAVE_WAYLAND
+  constexpr bool kWlrootsBuilt = true;
+#else
+  constexpr bool kWlrootsBuilt = false;
+#endif
+  if (!DrawingBackendBuiltIn(backend, true, kWlrootsBuilt, error)) {
+    std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
+    return kExitFailed;
+  }
+  if (backend != DrawingBackend::kX11 && drawOptions.hotkey) {
+    return UsageError(std::string("--hotkey needs X11's global keys; on Wayland (the ") +
+                          DrawingBackendName(backend) + " route) give --at X,Y",
+                      kDrawUsage);
+  }
+#ifdef QUENLO_HAVE_WAYLAND
+  if (backend == DrawingBackend::kWlroots) {
+    std::unique_ptr<WlrootsDesktop> desktop = WlrootsDesktop::Open(nullptr, error);
+    if (!desktop) {
+      std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
+      return kExitFailed;
+    }
+    return DrawOn(*desktop, result, planOptions, drawOptions);
+  }
+#endif
   std::unique_ptr<X11Desktop> desktop = X11Desktop::Open(nullptr, error);
   if (!desktop) {
     std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
     return kExitFailed;
   }
-  const SignalScope signals(*desktop);
-  if (drawOptions.log) {
-    desktop->SetLogSink([](const std::string& text, bool replace) {
-      std::fprintf(stderr, "%s%s", replace ? "\n" : "", text.c_str());
-    });
-  }
-  // The hotkey and Esc stop a run; with --at they are only the stop keys, and a desktop where
-  // another program holds every candidate can still draw.
-  std::unique_ptr<X11GlobalKeys> keys = X11GlobalKeys::Grab(*desktop, error);
-  if (!keys && drawOptions.hotkey) {
-    std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
-    return kExitFailed;
-  }
-  const std::string hotkeyName = keys ? keys->HotkeyName() : "F5";
-
-  DrawingState state;
-  DrawingRun run(*desktop, state, result.points, hotkeyName,
-                 [&drawOptions] { return drawOptions.delayText; });
-  run.SetScreen(desktop.get(), drawOptions.paceOnScreen);
-  DrawSettings settings;
-  settings.connectText = std::to_string(planOptions.connectOffset);
-  settings.orderIndex = planOptions.order;
-  settings.nearestText = std::to_string(planOptions.nearestOffset);
-  settings.straightLines = planOptions.straightLines != 0;
-  settings.fastStrokes = planOptions.fastStrokes;
-  settings.tolerance = planOptions.tolerance;
-  const auto readSettings = [&settings] { return settings; };
-
-  bool startPending = drawOptions.at;
-  std::uint32_t startPressedAt = desktop->UptimeMilliseconds();
-  bool stopped = false;
-  desktop->SetKeyHandler([&](X11KeySym key, std::uint32_t pressedAt) {
-    const GlobalKey which = keys ? keys->Which(key) : GlobalKey::kOther;
-    if (which == GlobalKey::kOther) return;
-    if (run.RunInProgress()) {
-      // The hotkey's press toggles the run off; Esc is a stop only.
-      if (state.isDrawing != 0) run.OnHotkeyPress(readSettings, pressedAt);
-    } else if (which == GlobalKey::kHotkey && !startPending) {
-      startPending = true;
-      startPressedAt = pressedAt;
-    }
-  });
-  desktop->SetInterruptHandler([&] {
-    stopped = true;
-    if (state.isDrawing != 0) run.OnHotkeyPress(readSettings, desktop->UptimeMilliseconds());
-    desktop->LeftButtonUp();
-  });
-
-  if (drawOptions.hotkey) {
-    std::fprintf(stderr,
-                 "quenlo-cli: put the pointer where the picture's top-left goes and press %s\n",
-                 hotkeyName.c_str());
-    while (!startPending && !stopped) desktop->Wait(1'000'000);
-    if (stopped) return kExitFailed;
-  } else {
-    desktop->SetCursor(drawOptions.origin.x, drawOptions.origin.y);
-    desktop->HandOver();
-  }
-  if (keys) keys->GrabStopKey(true);
-  const std::int64_t movesBefore = desktop->CursorMoves();
-  run.OnHotkeyPress(readSettings, startPressedAt);
-  if (keys) keys->GrabStopKey(false);
-  desktop->LeftButtonUp();
-  desktop->HandOver();
-  PrintSummary(run, result.points.size(), desktop->CursorMoves() - movesBefore, state.runStartTicks,
-               planOptions.fastStrokes);
-  std::fflush(stdout);
-  return run.LastRunStopped() || stopped ? kExitFailed : kExitDone;
+  return DrawOn(*desktop, result, planOptions, drawOptions);
 }
 
 }  // namespace quenlo::cli

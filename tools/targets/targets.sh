@@ -1,11 +1,13 @@
 # Real drawing targets on an X display (Xvfb, no window manager), readied for a drawing run:
-# sourced by the end-to-end tests of `quenlo-cli draw` and by scripts/bench-draw-linux.sh.
+# sourced by the end-to-end tests of `quenlo-cli draw` and by scripts/bench-draw-linux.sh. After
+# sway_start (sway.sh) the browsers run as Wayland clients of a headless sway instead.
 #
 #   target_available NAME          status 0 when the target's program is installed
 #   targets_serve_pages            serves tools/testpages on a free local port (once)
-#   target_start NAME [PAGE]       starts NAME (mtpaint, kolourpaint, chromium, firefox) with a
-#                                  fresh white canvas of TARGET_CANVAS_W x TARGET_CANVAS_H pixels
-#                                  (a browser: tools/testpages/PAGE.html, default lines) and
+#   target_start NAME [PAGE]       starts NAME (mtpaint, kolourpaint, chromium, firefox, gtk) with
+#                                  a fresh white canvas of TARGET_CANVAS_W x TARGET_CANVAS_H pixels
+#                                  (a browser: tools/testpages/PAGE.html, default lines; gtk:
+#                                  gtk_canvas.py, PAGE compressed or uncompressed) and
 #                                  readies it to draw; sets TARGET_PID, TARGET_X and TARGET_Y
 #                                  (the canvas's top-left on the screen)
 #   target_stop                    ends the target started last, by its process id
@@ -47,12 +49,17 @@ target_program() {
     kolourpaint) echo kolourpaint ;;
     chromium) echo chromium ;;
     firefox) echo firefox-esr ;;
+    gtk) echo "GTK 3 for Python" ;;
     *) return 1 ;;
   esac
 }
 
 target_available() {
   local program
+  if [ "$1" = gtk ]; then
+    "$TARGETS_PYTHON" -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null
+    return
+  fi
   program=$(target_program "$1") && command -v "$program" >/dev/null
 }
 
@@ -169,8 +176,15 @@ EOF
   target_keys class kolourpaint p
 }
 
-# A page is ready when its window's name says so (tools/testpages/page.js).
-target_page_ready() { xdotool search --onlyvisible --name "^quenlo-$1 ready" >/dev/null 2>&1; }
+# A page is ready when its window's name says so (tools/testpages/page.js); on Wayland sway's
+# window tree has the name (sway.sh).
+target_page_ready() {
+  if [ "${QUENLO_SCREEN:-}" = wayland ]; then
+    swaymsg -t get_tree 2>/dev/null | grep -q "\"name\": \"quenlo-$1 ready\""
+  else
+    xdotool search --onlyvisible --name "^quenlo-$1 ready" >/dev/null 2>&1
+  fi
+}
 
 # Chromium: a real window (not headless) at 0,0 showing only the page (--app), one canvas pixel
 # a screen pixel, a fresh profile, nothing fetched from outside, no infobar above the page
@@ -179,7 +193,9 @@ start_chromium() {
   local page=$1 profile=$TARGETS_WORK/chromium-profile
   rm -rf "$profile" && mkdir -p "$profile"
   targets_serve_pages || return 1
-  chromium --no-sandbox --test-type --disable-gpu --no-first-run --disable-background-networking \
+  local platform=
+  [ "${QUENLO_SCREEN:-}" = wayland ] && platform=--ozone-platform=wayland
+  chromium $platform --no-sandbox --test-type --disable-gpu --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --disable-quic --disable-default-apps \
     --force-device-scale-factor=1 --user-data-dir="$profile" \
     --app="http://127.0.0.1:$TARGETS_PORT/$page.html" --window-position=0,0 \
@@ -219,6 +235,17 @@ EOF
     targets_wait 20 target_canvas_settled
 }
 
+# The GTK canvas (gtk_canvas.py), as a Wayland client under sway, else on the X display.
+start_gtk() {
+  local mode=${1:-compressed} backend=x11
+  [ "${QUENLO_SCREEN:-}" = wayland ] && backend=wayland
+  GDK_BACKEND=$backend "$TARGETS_PYTHON" "$TARGETS_DIR/gtk_canvas.py" "$TARGET_CANVAS_W" \
+    "$TARGET_CANVAS_H" "$mode" >"$TARGETS_WORK/gtk.log" 2>&1 &
+  TARGET_PID=$!
+  targets_wait "$TARGET_START_LIMIT" target_page_ready "gtk-$mode" &&
+    targets_wait 20 target_canvas_settled
+}
+
 target_start() {
   TARGET_NAME=$1
   local page=${2:-lines}
@@ -228,27 +255,36 @@ target_start() {
     kolourpaint) start_kolourpaint ;;
     chromium) start_chromium "$page" ;;
     firefox) start_firefox "$page" ;;
+    gtk) start_gtk "${2:-compressed}" ;;
     *) echo "targets: no target '$1'" >&2; return 1 ;;
   esac || { echo "targets: $1 did not come up ready" >&2; return 1; }
   case $1 in
     mtpaint | kolourpaint) target_test_dot || return 1 ;;
   esac
   DRAW_X=$((TARGET_X + TARGET_MARGIN)) DRAW_Y=$((TARGET_Y + TARGET_MARGIN))
-  # The pointer waits off the drawing's area, inside the target's window.
-  xdotool mousemove $((TARGET_X + 4)) $((TARGET_Y + TARGET_CANVAS_H - 4))
+  # The pointer waits off the drawing's area, inside the target's window. On Wayland only the
+  # drawing's own pointer moves it.
+  [ "${QUENLO_SCREEN:-}" = wayland ] || xdotool mousemove $((TARGET_X + 4)) $((TARGET_Y + TARGET_CANVAS_H - 4))
+}
+
+# targets_end PID SECONDS: ends the process PID, by force when it is still there after SECONDS,
+# and reaps it.
+targets_end() {
+  kill "$1" 2>/dev/null
+  targets_wait "$2" eval "! kill -0 $1 2>/dev/null" || kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
 }
 
 target_stop() {
   [ -n "$TARGET_PID" ] || return 0
-  kill "$TARGET_PID" 2>/dev/null
   # A browser ends its helper processes itself; give it time before making sure.
-  targets_wait 15 eval '! kill -0 $TARGET_PID 2>/dev/null' || kill -KILL "$TARGET_PID" 2>/dev/null
-  wait "$TARGET_PID" 2>/dev/null
+  targets_end "$TARGET_PID" 15
   TARGET_PID=
 }
 
 targets_cleanup() {
   target_stop
+  [ -z "${SWAY_PID:-}" ] || sway_stop
   if [ -n "$TARGETS_SERVER_PID" ]; then
     kill "$TARGETS_SERVER_PID" 2>/dev/null
     wait "$TARGETS_SERVER_PID" 2>/dev/null

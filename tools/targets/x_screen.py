@@ -1,5 +1,7 @@
 #!/usr/bin/python3
 """Reads what the X screen shows, for readying drawing targets and checking their drawings.
+With QUENLO_SCREEN=wayland it reads a wlroots compositor's screen instead, through grim
+(wlr-screencopy), at WAYLAND_DISPLAY (tools/targets/sway.sh sets both).
 
 Usage:
   x_screen.py locate                     where the canvas marker's top-left is on the screen: "X Y"
@@ -15,7 +17,9 @@ magenta or cyan swatch is one colour), so finding it on the screen tells where t
 Exit status 1 when the marker is not on the screen or the screen cannot be read, 2 on a bad
 command line.
 """
+import os
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -37,8 +41,37 @@ def open_display():
     return display.Display()
 
 
+def on_wayland():
+    return os.environ.get("QUENLO_SCREEN") == "wayland"
+
+
+def grim_capture(area=None):
+    """(width, height, RGB bytes) of the area "X,Y WxH" (None: the whole screen), from grim."""
+    command = ["grim", "-t", "ppm"] + (["-g", area] if area else []) + ["-"]
+    data = subprocess.run(command, check=True, capture_output=True, timeout=20).stdout
+    # P6, width, height, maximum, then the pixels after one whitespace byte.
+    fields, pos = [], 2
+    while len(fields) < 3:
+        while data[pos : pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not data[end : end + 1].isspace():
+            end += 1
+        fields.append(int(data[pos:end]))
+        pos = end
+    width, height, maximum = fields
+    if data[:2] != b"P6" or maximum != 255:
+        raise RuntimeError("grim gave no 8-bit PPM picture")
+    return width, height, data[pos + 1 : pos + 1 + width * height * 3]
+
+
 def read_area(x, y, width, height, shown=None):
     """The screen area's pixels as RGB bytes, row by row from its top-left."""
+    if on_wayland():
+        w, h, rgb = grim_capture("%d,%d %dx%d" % (x, y, width, height))
+        if (w, h) != (width, height):
+            raise RuntimeError("grim gave %dx%d for an area of %dx%d" % (w, h, width, height))
+        return rgb
     from Xlib import X
 
     shown = shown or open_display()
@@ -213,8 +246,12 @@ def main(args):
     command, rest = args[0], args[1:]
     try:
         if command == "locate" and not rest:
-            width, height = screen_size()
-            found = find_marker(width, height, read_area(0, 0, width, height))
+            if on_wayland():
+                width, height, rgb = grim_capture()
+            else:
+                width, height = screen_size()
+                rgb = read_area(0, 0, width, height)
+            found = find_marker(width, height, rgb)
             if found is None:
                 return 1
             print("%d %d" % found)

@@ -23,7 +23,7 @@ skip() {
   echo "SKIP: $*"
   exit 77
 }
-[ -n "${DISPLAY:-}" ] || skip "no display: run under scripts/headless.sh"
+[ -n "${DISPLAY:-}" ] || [ -n "${DRAW_CASES_WAYLAND:-}" ] || skip "no display: run under scripts/headless.sh"
 # shellcheck source=../targets.sh
 source "$TESTS_DIR/../targets.sh"
 target_available "$TARGET" || skip "$(target_program "$TARGET" || echo "$TARGET") is not installed"
@@ -127,7 +127,17 @@ stop_case() {
   targets_wait 60 drawn_more_than 300 "$before" || fail "$name: the drawing did not grow"
   [ "$key" = hotkey ] && key=${hotkey:-F5}
   xdotool key "$key"
-  local status=running
+  stopped_run "$name" "$pid" "$out" "$key"
+  local buttons
+  buttons=$(x_screen buttons)
+  [ "$buttons" = none ] || fail "$name: mouse button $buttons still down after the stop"
+  stopped_part_done "$name" "$before"
+}
+
+# stopped_run NAME PID OUT STOP: the run PID, told to stop by STOP, ends with status 1
+# within 20 s (else it is ended).
+stopped_run() {
+  local name=$1 pid=$2 out=$3 stop=$4 status=running
   if targets_wait 20 eval '! kill -0 $pid 2>/dev/null'; then
     wait "$pid"
     status=$?
@@ -136,10 +146,12 @@ stop_case() {
     wait "$pid"
   fi
   note "$name: status $status; $(tail -n 1 "$out")"
-  [ "$status" = 1 ] || fail "$name: quenlo-cli draw ended with status $status after $key, expected 1"
-  local buttons
-  buttons=$(x_screen buttons)
-  [ "$buttons" = none ] || fail "$name: mouse button $buttons still down after the stop"
+  [ "$status" = 1 ] || fail "$name: quenlo-cli draw ended with status $status after $stop, expected 1"
+}
+
+# stopped_part_done NAME BEFORE.png: after a stop the drawing stops growing, part-done.
+stopped_part_done() {
+  local name=$1 before=$2
   targets_wait 10 target_area_still "$before" || fail "$name: the drawing kept changing"
   local stopped_at later
   stopped_at=$(drawing_changed "$before")
