@@ -39,9 +39,12 @@
 //     on its way over the first connection could come after it: a signal during LeftButtonDown
 //     waits 50 ms first. The second connection is spent afterwards.
 //   Both are async-signal-safe and thread-safe; nothing else here is.
-//   What the compositor does with a held button when its client goes away (sway 1.7, tried
-//   under headless sway with Chromium): see kHeldButtonWhenClientGoes in the .cpp and the
-//   header of tools/targets/tests/sway_test.sh.
+//   A held button when the client goes away (sway 1.7, tried under headless sway with Chromium:
+//   a press held, the client killed with SIGKILL, then another virtual pointer moved over the
+//   page): the page draws nothing, so the button is not left down; sway lets go of a virtual
+//   pointer's buttons with the device. While the client lives, another pointer's moves do draw:
+//   the seat holds the button for every pointer, which is why the release on the second
+//   connection works. Other wlroots compositors were not tried: the release stays.
 //
 // Errors: Open returns nullptr with a reason, naming the desktops this route serves, when there
 // is no Wayland display or the compositor lacks the virtual pointer, screencopy, wl_shm, a seat

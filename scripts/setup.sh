@@ -29,6 +29,10 @@ windows_packages=(
 # Real programs that the drawing tests on Linux draw into (tools/targets), and Node's npm for
 # the test pages' packages (tools/testpages).
 target_packages=(mtpaint kolourpaint chromium firefox-esr)
+# The wlroots Wayland route (drawing/desktop_wlroots.*) and its tests under a headless sway:
+# the client library and wayland-scanner, the compositor, its background and grim for captures.
+native_packages+=(libwayland-dev)
+target_packages+=(sway swaybg grim)
 command -v npm >/dev/null || target_packages+=(nodejs npm)
 
 needs_install() {

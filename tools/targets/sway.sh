@@ -27,12 +27,15 @@ sway_start() {
   SWAY_RUNTIME=$(mktemp -d /tmp/quenlo-sway.XXXXXX)
   chown "$SWAY_UID:$SWAY_UID" "$SWAY_RUNTIME"
   chmod 0700 "$SWAY_RUNTIME"
-  # No bar, no borders or title bars: a window fills the output from its top-left.
-  cat >"$SWAY_RUNTIME/config" <<'EOF'
+  # No bar, no borders or title bars. Windows float at the output's top-left in the size they
+  # ask for (a browser's --window-size), as on the X display, rather than tiling the whole output:
+  # a browser that paints a whole 1280 x 1024 window in software takes its frames far slower.
+  cat >"$SWAY_RUNTIME/config" <<EOF
 output HEADLESS-1 resolution 1280x1024 position 0 0 bg #ffffff solid_color
 default_border none
 default_floating_border none
 focus_follows_mouse no
+for_window [app_id=".*"] floating enable, move absolute position 0 0
 EOF
   chown "$SWAY_UID:$SWAY_UID" "$SWAY_RUNTIME/config"
   (cd "$SWAY_RUNTIME" && exec setpriv --reuid="$SWAY_UID" --regid="$SWAY_UID" --clear-groups \

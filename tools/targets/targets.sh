@@ -1,5 +1,6 @@
 # Real drawing targets on an X display (Xvfb, no window manager), readied for a drawing run:
-# sourced by the end-to-end tests of `quenlo-cli draw` and by scripts/bench-draw-linux.sh.
+# sourced by the end-to-end tests of `quenlo-cli draw` and by scripts/bench-draw-linux.sh. After
+# sway_start (sway.sh) the browsers run as Wayland clients of a headless sway instead.
 #
 #   target_available NAME          status 0 when the target's program is installed
 #   targets_serve_pages            serves tools/testpages on a free local port (once)
@@ -169,8 +170,15 @@ EOF
   target_keys class kolourpaint p
 }
 
-# A page is ready when its window's name says so (tools/testpages/page.js).
-target_page_ready() { xdotool search --onlyvisible --name "^quenlo-$1 ready" >/dev/null 2>&1; }
+# A page is ready when its window's name says so (tools/testpages/page.js); on Wayland sway's
+# window tree has the name (sway.sh).
+target_page_ready() {
+  if [ "${QUENLO_SCREEN:-}" = wayland ]; then
+    swaymsg -t get_tree 2>/dev/null | grep -q "\"name\": \"quenlo-$1 ready\""
+  else
+    xdotool search --onlyvisible --name "^quenlo-$1 ready" >/dev/null 2>&1
+  fi
+}
 
 # Chromium: a real window (not headless) at 0,0 showing only the page (--app), one canvas pixel
 # a screen pixel, a fresh profile, nothing fetched from outside, no infobar above the page
@@ -179,7 +187,9 @@ start_chromium() {
   local page=$1 profile=$TARGETS_WORK/chromium-profile
   rm -rf "$profile" && mkdir -p "$profile"
   targets_serve_pages || return 1
-  chromium --no-sandbox --test-type --disable-gpu --no-first-run --disable-background-networking \
+  local platform=
+  [ "${QUENLO_SCREEN:-}" = wayland ] && platform=--ozone-platform=wayland
+  chromium $platform --no-sandbox --test-type --disable-gpu --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --disable-quic --disable-default-apps \
     --force-device-scale-factor=1 --user-data-dir="$profile" \
     --app="http://127.0.0.1:$TARGETS_PORT/$page.html" --window-position=0,0 \
@@ -234,8 +244,9 @@ target_start() {
     mtpaint | kolourpaint) target_test_dot || return 1 ;;
   esac
   DRAW_X=$((TARGET_X + TARGET_MARGIN)) DRAW_Y=$((TARGET_Y + TARGET_MARGIN))
-  # The pointer waits off the drawing's area, inside the target's window.
-  xdotool mousemove $((TARGET_X + 4)) $((TARGET_Y + TARGET_CANVAS_H - 4))
+  # The pointer waits off the drawing's area, inside the target's window. On Wayland only the
+  # drawing's own pointer moves it.
+  [ "${QUENLO_SCREEN:-}" = wayland ] || xdotool mousemove $((TARGET_X + 4)) $((TARGET_Y + TARGET_CANVAS_H - 4))
 }
 
 target_stop() {
@@ -249,6 +260,7 @@ target_stop() {
 
 targets_cleanup() {
   target_stop
+  [ -z "${SWAY_PID:-}" ] || sway_stop
   if [ -n "$TARGETS_SERVER_PID" ]; then
     kill "$TARGETS_SERVER_PID" 2>/dev/null
     wait "$TARGETS_SERVER_PID" 2>/dev/null

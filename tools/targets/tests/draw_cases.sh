@@ -23,7 +23,7 @@ skip() {
   echo "SKIP: $*"
   exit 77
 }
-[ -n "${DISPLAY:-}" ] || skip "no display: run under scripts/headless.sh"
+[ -n "${DISPLAY:-}" ] || [ -n "${DRAW_CASES_WAYLAND:-}" ] || skip "no display: run under scripts/headless.sh"
 # shellcheck source=../targets.sh
 source "$TESTS_DIR/../targets.sh"
 target_available "$TARGET" || skip "$(target_program "$TARGET" || echo "$TARGET") is not installed"
