@@ -16,6 +16,8 @@
 #              Firefox's lines page
 # BENCH_PICTURES="builtin" (default "builtin line") leaves the line drawing out: paced, it takes
 # minutes in a browser. Without a display it runs itself under scripts/headless.sh.
+# BENCH_DESKTOP=kde measures the kde route instead: the browsers run as Wayland clients of a
+# headless KWin (tools/targets/kde.sh) that allows quenlo-cli by the build's desktop file.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ]; then exec "$root/scripts/headless.sh" bash "$0" "$@"; fi
@@ -35,6 +37,11 @@ TARGETS_WORK=$(mktemp -d /tmp/quenlo-bench-draw.XXXXXX)
 source "$root/tools/targets/targets.sh"
 trap 'targets_cleanup; rm -rf "$TARGETS_WORK"' EXIT
 trap 'exit 130' INT TERM
+if [ "${BENCH_DESKTOP:-}" = kde ]; then
+  source "$root/tools/targets/kde.sh"
+  QUENLO_KWIN_SCREEN=$(realpath "$build/tools/targets/quenlo-kwin-screen") && export QUENLO_KWIN_SCREEN
+  kde_start "$build/share/applications/quenlo-cli.desktop" || exit 1
+fi
 
 line_drawing=$root/app/tests/pictures/line_drawing.png
 format="%-20s %-8s %-7s %6s %7s %8s %6s %7s %6s %6s %8s %6s %6s\n"

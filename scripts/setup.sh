@@ -33,6 +33,10 @@ target_packages=(mtpaint kolourpaint chromium firefox-esr)
 # the client library and wayland-scanner, the compositor, its background and grim for captures.
 native_packages+=(libwayland-dev)
 target_packages+=(sway swaybg grim)
+# The KDE route (drawing/desktop_kde.*): KWin's protocol files and sd-bus; its tests under a
+# headless KWin with a private session bus (tools/targets/kde.sh).
+native_packages+=(plasma-wayland-protocols libsystemd-dev)
+target_packages+=(kwin-wayland dbus)
 command -v npm >/dev/null || target_packages+=(nodejs npm)
 
 needs_install() {

@@ -7,8 +7,9 @@
 #            private session bus and KWin with one 1280 x 1024 output, and waits until both
 #            answer; exports WAYLAND_DISPLAY (an absolute path), XDG_RUNTIME_DIR and
 #            DBUS_SESSION_BUS_ADDRESS for the programs started afterwards, and QUENLO_SCREEN=kde,
-#            so that x_screen.py reads the screen through KWin and targets.sh starts browsers as
-#            Wayland clients
+#            so that x_screen.py reads the screen through KWin (with quenlo-kwin-screen, at
+#            $QUENLO_KWIN_SCREEN, which is allowed like the desktop files) and targets.sh starts
+#            browsers as Wayland clients
 #   kde_stop  ends KWin and the bus by their process ids and removes the session's folder
 #
 # The installed kwin_wayland carries a file capability (cap_sys_resource) that this kind of
@@ -37,15 +38,17 @@ kde_start() {
   local home=$KDE_RUNTIME/home file
   mkdir -p "$home/.local/share/applications" "$KDE_RUNTIME/bin"
   for file in "$@"; do cp "$file" "$home/.local/share/applications/" || return 1; done
-  # The test's own screen reader (x_screen.py through busctl) is allowed the same way.
-  cat >"$home/.local/share/applications/quenlo-test-busctl.desktop" <<EOF
+  # The tests' own screen reader (x_screen.py through quenlo-kwin-screen) is allowed the same way.
+  if [ -n "${QUENLO_KWIN_SCREEN:-}" ]; then
+    cat >"$home/.local/share/applications/quenlo-kwin-screen.desktop" <<EOF
 [Desktop Entry]
 Type=Application
-Name=busctl for Quenlo's tests
-Exec=$(command -v busctl)
+Name=Quenlo's test screen reader
+Exec=$QUENLO_KWIN_SCREEN
 NoDisplay=true
 X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
 EOF
+  fi
   cp "$(command -v kwin_wayland)" "$KDE_RUNTIME/bin/kwin_wayland"
   local bus=$KDE_RUNTIME/bus
   dbus-daemon --session --address="unix:path=$bus" --nofork --nopidfile >"$TARGETS_WORK/kde-bus.log" 2>&1 &
@@ -64,7 +67,8 @@ EOF
     echo "kde: KWin did not come up: $(tail -n 5 "$TARGETS_WORK/kwin.log")" >&2
     return 1
   }
-  export WAYLAND_DISPLAY=$KDE_RUNTIME/wayland-quenlo XDG_RUNTIME_DIR=$KDE_RUNTIME QUENLO_SCREEN=kde
+  export WAYLAND_DISPLAY=$KDE_RUNTIME/wayland-quenlo XDG_RUNTIME_DIR=$KDE_RUNTIME QUENLO_SCREEN=kde \
+    QUENLO_KWIN_SCREEN_SIZE=1280x1024
 }
 
 kde_stop() {
@@ -78,5 +82,5 @@ kde_stop() {
   KDE_PID= KDE_BUS_PID=
   [ -n "$KDE_RUNTIME" ] && rm -rf "$KDE_RUNTIME"
   KDE_RUNTIME=
-  unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS QUENLO_SCREEN
+  unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS QUENLO_SCREEN QUENLO_KWIN_SCREEN_SIZE
 }

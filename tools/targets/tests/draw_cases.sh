@@ -127,14 +127,8 @@ stop_case() {
   targets_wait 60 drawn_more_than 300 "$before" || fail "$name: the drawing did not grow"
   [ "$key" = hotkey ] && key=${hotkey:-F5}
   xdotool key "$key"
-  local status=running
-  if targets_wait 20 eval '! kill -0 $pid 2>/dev/null'; then
-    wait "$pid"
-    status=$?
-  else
-    kill "$pid" 2>/dev/null
-    wait "$pid"
-  fi
+  ended_status "$pid" 20
+  local status=$ENDED_STATUS
   note "$name: status $status; $(tail -n 1 "$out")"
   [ "$status" = 1 ] || fail "$name: quenlo-cli draw ended with status $status after $key, expected 1"
   local buttons
@@ -148,6 +142,20 @@ stop_case() {
   note "$name: $stopped_at of $POINTS_N pixels drawn at the stop, $later a second later"
   [ "$later" = "$stopped_at" ] || fail "$name: the drawing grew after the stop ($stopped_at, then $later)"
   [ "$stopped_at" -lt "$POINTS_N" ] || fail "$name: the whole picture was drawn; no stop mid-run"
+}
+
+# ended_status PID LIMIT: ENDED_STATUS is the exit status of the background run PID once it has
+# ended, within LIMIT seconds, else "running" (and the run is ended). Called in this shell, not
+# a subshell: the run is this shell's child.
+ended_status() {
+  ENDED_STATUS=running
+  if targets_wait "$2" eval "! kill -0 $1 2>/dev/null"; then
+    wait "$1"
+    ENDED_STATUS=$?
+  else
+    kill "$1" 2>/dev/null
+    wait "$1"
+  fi
 }
 
 # The run says that it waits for its hotkey.

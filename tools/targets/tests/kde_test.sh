@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# quenlo-cli draw through the kde route (KWin's fake input, screen reads by KWin's ScreenShot2
+# D-Bus call) into Chromium running as a native Wayland client of a headless KWin
+# (tools/targets/kde.sh):
+#   kde_test.sh chromium QUENLO-CLI DESKTOP-FILE QUENLO-KWIN-SCREEN
+# DESKTOP-FILE is the desktop file that the build writes for quenlo-cli; it is installed in the
+# session's ~/.local/share/applications as a user would install it, and nothing else allows
+# quenlo-cli (a copy elsewhere is refused: the last case). KWin is set up by scripts/setup.sh:
+# without it the test fails rather than skips.
+DRAW_CASES_WAYLAND=1
+DESKTOP_FILE=$(realpath "$3")
+QUENLO_KWIN_SCREEN=$(realpath "$4")
+export QUENLO_KWIN_SCREEN
+source "$(dirname "$0")/draw_cases.sh"
+# shellcheck source=../kde.sh
+source "$TESTS_DIR/../kde.sh"
+kde_start "$DESKTOP_FILE" || { echo "FAIL: headless KWin did not come up"; exit 1; }
+
+run_cases <<'CASES'
+# name                   page       picture    check     draw options
+lines-fast-strokes       lines      line       exact     --fast-strokes
+coalesced-builtin        coalesced  builtin    exact
+# Nothing waits for the screen: a press or moves lost before the page has its pointer show.
+warm-up-unpaced          coalesced  builtin    exact     --pacing none
+CASES
+
+# SIGTERM in the middle of a run: quenlo-cli stops with status 1 and its summary, the drawing
+# stops growing, part-done, and no button is left down: a second run of the same picture at
+# the same place then draws it whole and nothing more (a held button would draw the move to
+# its start).
+stop_then_again_case() {
+  local name=sigterm
+  target_start chromium lines || { fail "$name: chromium did not come up ready"; return; }
+  target_points --builtin || { fail "$name: no points"; return; }
+  local before=$TARGETS_WORK/$name-before.png out=$TARGETS_WORK/$name.out
+  x_screen capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before"
+  "$QUENLO_CLI" draw --builtin --pacing none --at "$DRAW_X,$DRAW_Y" >"$out" 2>&1 </dev/null &
+  local pid=$!
+  targets_wait 60 drawn_more_than 300 "$before" || fail "$name: the drawing did not grow"
+  kill -TERM "$pid"
+  ended_status "$pid" 10
+  local status=$ENDED_STATUS
+  note "$name: status $status; $(tail -n 1 "$out")"
+  [ "$status" = 1 ] || fail "$name: quenlo-cli draw ended with status $status after SIGTERM, expected 1"
+  targets_wait 10 target_area_still "$before" || fail "$name: the drawing kept changing"
+  local stopped_at
+  stopped_at=$(drawing_changed "$before")
+  [ "$stopped_at" -lt "$POINTS_N" ] || fail "$name: the whole picture was drawn; no stop mid-run"
+  target_draw "$name-again" --builtin --pacing none || { fail "$name-again: no comparison"; return; }
+  note "$name-again: $stopped_at of $POINTS_N pixels drawn at the stop; $DRAW_SUMMARY; ${COMPARED%%$'\n'*}"
+  [ "$MISSING" = 0 ] && [ "$EXTRA" = 0 ] || fail "$name-again: the drawing differs (kept as $name-again.png)"
+}
+
+# KWin allows the program that the desktop file names, at that path only.
+refused_elsewhere_case() {
+  local copy=$TARGETS_WORK/elsewhere/quenlo-cli out
+  mkdir -p "${copy%/*}" && cp "$QUENLO_CLI" "$copy"
+  out=$("$copy" draw --builtin --backend kde --at 100,100 2>&1)
+  local status=$?
+  note "refused-elsewhere: status $status; $out"
+  [ "$status" = 1 ] || fail "refused-elsewhere: status $status, expected 1"
+  grep -q 'KDE Plasma (KWin)' <<<"$out" && grep -q 'desktop file' <<<"$out" ||
+    fail "refused-elsewhere: the message names neither the desktops served nor the desktop file"
+}
+
+stop_then_again_case
+refused_elsewhere_case
+finish
