@@ -249,11 +249,11 @@ void KdeDesktop::SetCursor(std::int32_t x, std::int32_t y) {
   ++cursorMoves_;
   if (!link_.Connected()) return;
   link_.SpaceInput(eventGap_);
-  // A pixel's middle: programs take the pixel under the pointer by rounding down, and a
-  // position at a pixel's edge can come out one short after the compositor's scaling.
-  org_kde_kwin_fake_input_pointer_motion_absolute(globals_->fakeInput,
-                                                  wl_fixed_from_double(cx + 0.5),
-                                                  wl_fixed_from_double(cy + 0.5));
+  // Whole pixels: KWin takes the position as it is, with no scaling, and hands windows their
+  // local position exactly. (A pixel's middle, as on wlroots, came out one pixel off now and
+  // then: Chromium rounds to the nearest pixel.)
+  org_kde_kwin_fake_input_pointer_motion_absolute(globals_->fakeInput, wl_fixed_from_int(cx),
+                                                  wl_fixed_from_int(cy));
   link_.Flush();
 }
 
