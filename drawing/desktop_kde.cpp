@@ -201,6 +201,11 @@ std::unique_ptr<KdeDesktop> KdeDesktop::Open(const char* displayName, std::strin
       link.Dispatch(left);
     }
   }
+  // KWin keeps the seat's button down when the program that pressed it through a fake input
+  // device is killed (SIGKILL, a crash): the next press would not reach the target, and its
+  // first stroke was lost. KWin counts the button per seat, so our release lifts it.
+  desktop->LeftButtonUp();
+  link.RoundTrip(kRoundTripLimit);
   if (!link.Connected()) {
     error = "the Wayland compositor dropped the connection: " + link.Error();
     return nullptr;
@@ -280,9 +285,7 @@ void KdeDesktop::LeftButtonUp() {
 
 void KdeDesktop::HandOver() { link_.RoundTrip(kRoundTripLimit); }
 
-void KdeDesktop::LetInputThroughOwnWindows(bool through) {
-  if (inputThroughHook_) inputThroughHook_(through);
-}
+void KdeDesktop::LetInputThroughOwnWindows(bool through) { LetInputThrough(through); }
 
 std::uint32_t KdeDesktop::UptimeMilliseconds() { return SteadyMilliseconds(); }
 
@@ -294,7 +297,7 @@ void KdeDesktop::Wait(std::int64_t microseconds) {
   if (woken || interrupted_ || lost) {
     lossReported_ = lossReported_ || lost;
     interrupted_ = false;
-    if (interruptHandler_) interruptHandler_();
+    CallInterruptHandler();
   }
 }
 
@@ -309,33 +312,11 @@ bool KdeDesktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixels) 
   return screenshot_.Read(area, kReadLimit, pixels, lastReadError_);
 }
 
-std::vector<ScreenRect> KdeDesktop::OwnWindowAreas() {
-  return ownWindowAreas_ ? ownWindowAreas_() : std::vector<ScreenRect>{};
-}
+std::vector<ScreenRect> KdeDesktop::OwnWindowAreas() { return HookedOwnWindowAreas(); }
 
-void KdeDesktop::ReplaceLog(const std::string& text) {
-  if (logSink_) logSink_(text, true);
-}
+void KdeDesktop::ReplaceLog(const std::string& text) { Log(text, true); }
 
-void KdeDesktop::AppendLog(const std::string& piece) {
-  if (logSink_) logSink_(piece, false);
-}
-
-void KdeDesktop::SetInterruptHandler(std::function<void()> handler) {
-  interruptHandler_ = std::move(handler);
-}
-
-void KdeDesktop::SetLogSink(std::function<void(const std::string&, bool)> sink) {
-  logSink_ = std::move(sink);
-}
-
-void KdeDesktop::SetOwnWindowAreas(std::function<std::vector<ScreenRect>()> areas) {
-  ownWindowAreas_ = std::move(areas);
-}
-
-void KdeDesktop::SetInputThroughHook(std::function<void(bool)> hook) {
-  inputThroughHook_ = std::move(hook);
-}
+void KdeDesktop::AppendLog(const std::string& piece) { Log(piece, false); }
 
 void KdeDesktop::InterruptWait() noexcept {
   interrupted_ = true;

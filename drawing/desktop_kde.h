@@ -26,6 +26,10 @@
 // Wayland gives a client no global pointer position: GetCursor returns the last position set
 // here (the middle of the outputs before the first SetCursor). There are no global keys.
 //
+// A button left down by an instance that was killed (KWin keeps it down for the seat, tried
+// under kwin_wayland 5.27 with SIGKILL mid-stroke: the next run's first stroke was lost) is
+// lifted by a release that Open sends.
+//
 // Ending a run from a signal, as WlrootsDesktop: InterruptWait() ends the pause in progress and
 // the interrupt handler runs in the ordinary context; EmergencyRelease() writes a prepared
 // release of a second fake input device, on a second connection kept for this alone, with one
@@ -42,19 +46,19 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "drawing/desktop.h"
+#include "drawing/desktop_hooks.h"
 #include "drawing/kwin_screenshot.h"
 #include "drawing/screen.h"
 #include "drawing/wayland_link.h"
 
 namespace quenlo {
 
-class KdeDesktop : public Desktop, public Screen {
+class KdeDesktop : public Desktop, public Screen, public DesktopHooks {
  public:
   static constexpr std::int64_t kWarmUpMicroseconds = 300'000;
   static constexpr std::int64_t kDefaultEventGapMicroseconds = 200;
@@ -93,11 +97,6 @@ class KdeDesktop : public Desktop, public Screen {
   const std::string& ConnectionError() const { return link_.Error(); }
   const std::string& LastReadError() const { return lastReadError_; }
 
-  void SetInterruptHandler(std::function<void()> handler);
-  void SetLogSink(std::function<void(const std::string& text, bool replace)> sink);
-  void SetOwnWindowAreas(std::function<std::vector<ScreenRect>()> areas);
-  void SetInputThroughHook(std::function<void(bool through)> hook);
-
   // Async-signal-safe (see above).
   void InterruptWait() noexcept;
   void EmergencyRelease() noexcept;
@@ -127,10 +126,6 @@ class KdeDesktop : public Desktop, public Screen {
   std::atomic<bool> pressInFlight_{false};
 
   std::int64_t cursorMoves_ = 0;
-  std::function<void()> interruptHandler_;
-  std::function<void(const std::string&, bool)> logSink_;
-  std::function<std::vector<ScreenRect>()> ownWindowAreas_;
-  std::function<void(bool)> inputThroughHook_;
 };
 
 }  // namespace quenlo

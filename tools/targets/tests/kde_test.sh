@@ -18,34 +18,38 @@ kde_start "$DESKTOP_FILE" || { echo "FAIL: headless KWin did not come up"; exit 
 
 run_cases <<'CASES'
 # name                   page       picture    check     draw options
+lines-builtin            lines      builtin    exact
 lines-fast-strokes       lines      line       exact     --fast-strokes
-coalesced-builtin        coalesced  builtin    exact
 # Nothing waits for the screen: a press or moves lost before the page has its pointer show.
 warm-up-unpaced          coalesced  builtin    exact     --pacing none
 CASES
 
-# SIGTERM in the middle of a run: quenlo-cli stops with status 1 and its summary, the drawing
-# stops growing, part-done, and no button is left down: a second run of the same picture at
-# the same place then draws it whole and nothing more (a held button would draw the move to
-# its start).
+# stop_then_again_case NAME SIGNAL COUNT STATUS: COUNT of SIGNAL in the middle of an unpaced
+# run (SIGTERM once: the run stops in its own time; twice: the second signal's emergency release
+# from the signal handler, on a connection of its own; SIGKILL: nothing of ours runs). The run
+# ends with STATUS and the drawing stops growing, part-done. Then a second run into a fresh page
+# draws the picture whole: KWin keeps the seat's button down after a client that held it is
+# killed, and the next press did not reach the page (its first stroke was lost) until Open
+# learned to send a release first.
 stop_then_again_case() {
-  local name=sigterm
-  target_start chromium lines || { fail "$name: chromium did not come up ready"; return; }
+  local name=$1 signal=$2 count=$3 expected=$4
+  target_start chromium coalesced || { fail "$name: chromium did not come up ready"; return; }
   target_points --builtin || { fail "$name: no points"; return; }
   local before=$TARGETS_WORK/$name-before.png out=$TARGETS_WORK/$name.out
   x_screen capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before"
   "$QUENLO_CLI" draw --builtin --pacing none --at "$DRAW_X,$DRAW_Y" >"$out" 2>&1 </dev/null &
-  local pid=$!
+  local pid=$! sent
   targets_wait 60 drawn_more_than 300 "$before" || fail "$name: the drawing did not grow"
-  kill -TERM "$pid"
+  for ((sent = 0; sent < count; sent++)); do kill "-$signal" "$pid"; done
   ended_status "$pid" 10
-  local status=$ENDED_STATUS
-  note "$name: status $status; $(tail -n 1 "$out")"
-  [ "$status" = 1 ] || fail "$name: quenlo-cli draw ended with status $status after SIGTERM, expected 1"
+  note "$name: status $ENDED_STATUS; $(tail -n 1 "$out")"
+  [ "$ENDED_STATUS" = "$expected" ] ||
+    fail "$name: quenlo-cli draw ended with status $ENDED_STATUS after SIG$signal, expected $expected"
   targets_wait 10 target_area_still "$before" || fail "$name: the drawing kept changing"
   local stopped_at
   stopped_at=$(drawing_changed "$before")
   [ "$stopped_at" -lt "$POINTS_N" ] || fail "$name: the whole picture was drawn; no stop mid-run"
+  target_start chromium coalesced || { fail "$name-again: chromium did not come up ready"; return; }
   target_draw "$name-again" --builtin --pacing none || { fail "$name-again: no comparison"; return; }
   note "$name-again: $stopped_at of $POINTS_N pixels drawn at the stop; $DRAW_SUMMARY; ${COMPARED%%$'\n'*}"
   [ "$MISSING" = 0 ] && [ "$EXTRA" = 0 ] || fail "$name-again: the drawing differs (kept as $name-again.png)"
@@ -63,6 +67,8 @@ refused_elsewhere_case() {
     fail "refused-elsewhere: the message names neither the desktops served nor the desktop file"
 }
 
-stop_then_again_case
+stop_then_again_case sigterm TERM 1 1
+stop_then_again_case sigterm-twice TERM 2 1
+stop_then_again_case sigkill KILL 1 137
 refused_elsewhere_case
 finish
