@@ -147,8 +147,9 @@ std::unique_ptr<KdeDesktop> KdeDesktop::Open(const char* displayName, std::strin
     error =
         "this Wayland compositor offers this program no fake input (org_kde_kwin_fake_input): " +
         std::string(kServes) +
-        ", and KWin offers it only to programs whose desktop file lists it (install "
-        "quenlo.desktop in ~/.local/share/applications, see the README)";
+        ", and KWin offers it only to programs whose desktop file lists it (copy the one that "
+        "the build writes for this program, share/applications/*.desktop, to "
+        "~/.local/share/applications; see the README)";
     return nullptr;
   }
   if (g.fakeInputVersion < kMinimumFakeInputVersion) {

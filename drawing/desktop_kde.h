@@ -4,8 +4,9 @@
 // Input goes through KWin's fake input (org_kde_kwin_fake_input, version 3 or later): after
 // authenticate, absolute motion in KWin's global coordinates (one unit a pixel at scale 1) and
 // the left button (BTN_LEFT). The screen is read back with KWin's D-Bus call
-// org.kde.KWin.ScreenShot2 (kwin_screenshot.h), about 0.2 s a read: pacing on the screen learns
-// a slow pace here. HandOver is a round trip (wl_display.sync).
+// org.kde.KWin.ScreenShot2 (kwin_screenshot.h), 30 to 100 ms a read: pacing on the screen is
+// slow here (about 50 points a second paced into Chromium, 800 to 1,000 as fast strokes).
+// HandOver is a round trip (wl_display.sync).
 //
 // Permission. KWin offers both only to programs that one of its desktop files allows: a file in
 // an applications folder ($XDG_DATA_HOME/applications, usually ~/.local/share/applications, or

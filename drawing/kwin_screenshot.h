@@ -1,7 +1,7 @@
 // KwinScreenshot: reads an area of a KDE Plasma (KWin) screen through KWin's D-Bus call
 // org.kde.KWin.ScreenShot2.CaptureArea on the session bus (sd-bus). KWin writes the raw image
 // into a pipe that we pass along and describes it in the call's result (type "raw", width,
-// height, stride, and the image's QImage format number); a read takes about 0.2 s.
+// height, stride, and the image's QImage format number); a read takes 30 to 100 ms.
 //
 // KWin answers only programs that its desktop files allow: a .desktop file whose Exec is this
 // program's path and whose X-KDE-DBUS-Restricted-Interfaces lists org.kde.KWin.ScreenShot2

@@ -24,27 +24,30 @@ lines-fast-strokes       lines      line       exact     --fast-strokes
 warm-up-unpaced          coalesced  builtin    exact     --pacing none
 CASES
 
-# stop_then_again_case NAME SIGNAL COUNT STATUS: COUNT of SIGNAL in the middle of an unpaced
-# run (SIGTERM once: the run stops in its own time; twice: the second signal's emergency release
-# from the signal handler, on a connection of its own; SIGKILL: nothing of ours runs). The run
-# ends with STATUS and the drawing stops growing, part-done. Then a second run into a fresh page
-# draws the picture whole: KWin keeps the seat's button down after a client that held it is
-# killed, and the next press did not reach the page (its first stroke was lost) until Open
-# learned to send a release first.
+# stop_then_again_case NAME "SIGNAL..." STATUS: the signals, one after the other, in the middle
+# of an unpaced run (TERM: the run stops in its own time; INT then TERM: the second signal's
+# emergency release from the signal handler, on a connection of its own, and no summary; KILL:
+# nothing of ours runs). The run ends with STATUS and the drawing stops growing, part-done.
+# Then a second run into a fresh page draws the picture whole: KWin keeps the seat's button down
+# after a client that held it is killed, and the next press did not reach the page (its first
+# stroke was lost) until Open learned to send a release first.
 stop_then_again_case() {
-  local name=$1 signal=$2 count=$3 expected=$4
+  local name=$1 signals=$2 expected=$3
   target_start chromium coalesced || { fail "$name: chromium did not come up ready"; return; }
   target_points --builtin || { fail "$name: no points"; return; }
   local before=$TARGETS_WORK/$name-before.png out=$TARGETS_WORK/$name.out
   x_screen capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before"
   "$QUENLO_CLI" draw --builtin --pacing none --at "$DRAW_X,$DRAW_Y" >"$out" 2>&1 </dev/null &
-  local pid=$! sent
+  local pid=$! signal
   targets_wait 60 drawn_more_than 300 "$before" || fail "$name: the drawing did not grow"
-  for ((sent = 0; sent < count; sent++)); do kill "-$signal" "$pid"; done
+  for signal in $signals; do kill "-$signal" "$pid"; done
   ended_status "$pid" 10
   note "$name: status $ENDED_STATUS; $(tail -n 1 "$out")"
   [ "$ENDED_STATUS" = "$expected" ] ||
-    fail "$name: quenlo-cli draw ended with status $ENDED_STATUS after SIG$signal, expected $expected"
+    fail "$name: quenlo-cli draw ended with status $ENDED_STATUS after $signals, expected $expected"
+  if [ "$signals" = "INT TERM" ] && grep -q '^drawn ' "$out"; then
+    fail "$name: a summary line: the run stopped in its own time, not by the emergency release"
+  fi
   targets_wait 10 target_area_still "$before" || fail "$name: the drawing kept changing"
   local stopped_at
   stopped_at=$(drawing_changed "$before")
@@ -67,8 +70,8 @@ refused_elsewhere_case() {
     fail "refused-elsewhere: the message names neither the desktops served nor the desktop file"
 }
 
-stop_then_again_case sigterm TERM 1 1
-stop_then_again_case sigterm-twice TERM 2 1
-stop_then_again_case sigkill KILL 1 137
+stop_then_again_case sigterm TERM 1
+stop_then_again_case emergency-release "INT TERM" 1
+stop_then_again_case sigkill KILL 137
 refused_elsewhere_case
 finish
