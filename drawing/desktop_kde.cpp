@@ -1,12 +1,8 @@
 #include "drawing/desktop_kde.h"
 
-#include <sys/socket.h>
-#include <time.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -132,7 +128,7 @@ std::unique_ptr<KdeDesktop> KdeDesktop::Open(const char* displayName, std::strin
   std::unique_ptr<KdeDesktop> desktop(new KdeDesktop());
   Globals& g = *desktop->globals_;
   WaylandLink& link = desktop->link_;
-  if (!link.Connect(displayName, error)) {
+  if (!link.Connect(displayName, error) || !desktop->OpenWakePipe(error)) {
     error += "; " + std::string(kServes);
     return nullptr;
   }
@@ -286,19 +282,18 @@ void KdeDesktop::LeftButtonUp() {
 
 void KdeDesktop::HandOver() { link_.RoundTrip(kRoundTripLimit); }
 
-void KdeDesktop::LetInputThroughOwnWindows(bool through) { LetInputThrough(through); }
-
 std::uint32_t KdeDesktop::UptimeMilliseconds() { return SteadyMilliseconds(); }
 
 std::int64_t KdeDesktop::NowMicroseconds() { return WaylandLink::SteadyMicroseconds(); }
 
 void KdeDesktop::Wait(std::int64_t microseconds) {
-  const bool woken = link_.WaitOrWake(interrupted_ ? 0 : microseconds);
+  const bool woken = link_.WaitOrWake(Interrupted() ? 0 : microseconds, WakeFd());
   const bool lost = !link_.Connected() && !lossReported_;
-  if (woken || interrupted_ || lost) {
+  if (Interrupted() || lost) {
     lossReported_ = lossReported_ || lost;
-    interrupted_ = false;
-    CallInterruptHandler();
+    TakeInterrupt();
+  } else if (woken) {
+    DrainWakePipe();
   }
 }
 
@@ -313,40 +308,11 @@ bool KdeDesktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixels) 
   return screenshot_.Read(area, kReadLimit, pixels, lastReadError_);
 }
 
-std::vector<ScreenRect> KdeDesktop::OwnWindowAreas() { return HookedOwnWindowAreas(); }
-
-void KdeDesktop::ReplaceLog(const std::string& text) { Log(text, true); }
-
-void KdeDesktop::AppendLog(const std::string& piece) { Log(piece, false); }
-
-void KdeDesktop::InterruptWait() noexcept {
-  interrupted_ = true;
-  link_.Wake();
-}
-
 void KdeDesktop::EmergencyRelease() noexcept {
-  const int savedErrno = errno;
-  if (emergencySent_.exchange(true)) {
-    errno = savedErrno;
-    return;
-  }
-  if (pressInFlight_) {
-    const timespec moment = {0, 50'000'000};
-    nanosleep(&moment, nullptr);
-  }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(releaseRequest_);
-  std::size_t sent = 0;
-  for (int tries = 0; sent < sizeof releaseRequest_ && tries < 1000; ++tries) {
-    const ssize_t n =
-        send(emergencySocket_, bytes + sent, sizeof releaseRequest_ - sent, MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-      break;
-    }
-  }
+  if (emergencySent_.exchange(true)) return;
+  SendRelease(emergencySocket_, reinterpret_cast<const unsigned char*>(releaseRequest_),
+              sizeof releaseRequest_, pressInFlight_);
   buttonDown_ = false;
-  errno = savedErrno;
 }
 
 }  // namespace quenlo

@@ -31,8 +31,8 @@
 // under kwin_wayland 5.27 with SIGKILL mid-stroke: the next run's first stroke was lost) is
 // lifted by a release that Open sends.
 //
-// Ending a run from a signal, as WlrootsDesktop: InterruptWait() ends the pause in progress and
-// the interrupt handler runs in the ordinary context; EmergencyRelease() writes a prepared
+// Ending a run from a signal, as WlrootsDesktop: InterruptWait() (LinuxDesktop's) ends the pause
+// in progress and the interrupt handler runs in the ordinary context; EmergencyRelease() writes a prepared
 // release of a second fake input device, on a second connection kept for this alone, with one
 // send(2) (KWin keeps one button state for the seat, whichever device pressed). Both are
 // async-signal-safe.
@@ -51,15 +51,13 @@
 #include <string>
 #include <vector>
 
-#include "drawing/desktop.h"
-#include "drawing/desktop_hooks.h"
+#include "drawing/desktop_linux.h"
 #include "drawing/kwin_screenshot.h"
-#include "drawing/screen.h"
 #include "drawing/wayland_link.h"
 
 namespace quenlo {
 
-class KdeDesktop : public Desktop, public Screen, public DesktopHooks {
+class KdeDesktop : public LinuxDesktop {
  public:
   static constexpr std::int64_t kWarmUpMicroseconds = 300'000;
   static constexpr std::int64_t kDefaultEventGapMicroseconds = 200;
@@ -80,15 +78,11 @@ class KdeDesktop : public Desktop, public Screen, public DesktopHooks {
   // Always sends the release, also when the button is not known to be down.
   void LeftButtonUp() override;
   void HandOver() override;
-  void LetInputThroughOwnWindows(bool through) override;
   std::uint32_t UptimeMilliseconds() override;
   void Wait(std::int64_t microseconds) override;
-  void ReplaceLog(const std::string& text) override;
-  void AppendLog(const std::string& piece) override;
 
   // Screen
   bool Read(const ScreenRect& area, std::vector<ColourValue>& pixels) override;
-  std::vector<ScreenRect> OwnWindowAreas() override;
   std::int64_t NowMicroseconds() override;
 
   bool ButtonDown() const { return buttonDown_.load(); }
@@ -99,8 +93,7 @@ class KdeDesktop : public Desktop, public Screen, public DesktopHooks {
   const std::string& LastReadError() const { return lastReadError_; }
 
   // Async-signal-safe (see above).
-  void InterruptWait() noexcept;
-  void EmergencyRelease() noexcept;
+  void EmergencyRelease() noexcept override;
 
   struct Globals;  // the compositor's objects (desktop_kde.cpp)
 
@@ -118,7 +111,6 @@ class KdeDesktop : public Desktop, public Screen, public DesktopHooks {
   bool lossReported_ = false;
   std::string lastReadError_;
 
-  std::atomic<bool> interrupted_{false};
   WaylandLink emergencyLink_;
   int emergencySocket_ = -1;
   std::uint32_t releaseRequest_[4] = {};  // button(BTN_LEFT, released)

@@ -25,6 +25,8 @@ namespace {
 constexpr std::uint32_t kButtonLeft = 0x110;  // BTN_LEFT of linux/input-event-codes.h
 constexpr std::int64_t kRoundTripLimit = 1'000'000;
 constexpr std::int64_t kCaptureLimit = 2'000'000;
+// A compositor that takes nothing from a full socket for this long counts as gone.
+constexpr std::int64_t kStuckLimit = 5'000'000;
 // The virtual pointer's request numbers, for the prepared release (the generated header's).
 constexpr std::uint32_t kButtonOpcode = ZWLR_VIRTUAL_POINTER_V1_BUTTON;
 constexpr std::uint32_t kFrameOpcode = ZWLR_VIRTUAL_POINTER_V1_FRAME;
@@ -288,10 +290,7 @@ std::unique_ptr<WlrootsDesktop> WlrootsDesktop::Open(const char* displayName, st
     if (end != gap && *end == '\0' && value >= 0 && value <= 1'000'000) desktop->eventGap_ = value;
   }
 
-  if (pipe2(desktop->wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("cannot make a pipe: ") + std::strerror(errno);
-    return nullptr;
-  }
+  if (!desktop->OpenWakePipe(error)) return nullptr;
 
   // The warm-up (see the header).
   const bool hadPointer = g.seatCapabilities & WL_SEAT_CAPABILITY_POINTER;
@@ -354,9 +353,6 @@ WlrootsDesktop::~WlrootsDesktop() {
     wl_display_disconnect(display_);
   }
   if (emergencyDisplay_) wl_display_disconnect(emergencyDisplay_);
-  for (int fd : wakePipe_) {
-    if (fd >= 0) close(fd);
-  }
 }
 
 bool WlrootsDesktop::Connected() {
@@ -368,13 +364,20 @@ bool WlrootsDesktop::Connected() {
 }
 
 void WlrootsDesktop::Flush() {
+  std::int64_t giveUpAt = 0;
   while (Connected()) {
     if (wl_display_flush(display_) >= 0) return;
     if (errno != EAGAIN) {
       connectionError_ = std::string("cannot send: ") + std::strerror(errno);
       return;
     }
-    // The socket is full: the compositor reads it again soon.
+    // The socket is full: the compositor reads it again soon, unless it hangs.
+    const std::int64_t now = SteadyMicroseconds();
+    if (giveUpAt == 0) giveUpAt = now + kStuckLimit;
+    if (now > giveUpAt) {
+      connectionError_ = "the compositor stopped reading our inputs";
+      return;
+    }
     pollfd writable = {wl_display_get_fd(display_), POLLOUT, 0};
     poll(&writable, 1, 100);
   }
@@ -462,10 +465,6 @@ void WlrootsDesktop::HandOver() {
   wl_callback_destroy(callback);
 }
 
-void WlrootsDesktop::LetInputThroughOwnWindows(bool through) {
-  if (inputThroughHook_) inputThroughHook_(through);
-}
-
 std::uint32_t WlrootsDesktop::UptimeMilliseconds() { return SteadyMilliseconds(); }
 
 std::int64_t WlrootsDesktop::NowMicroseconds() { return SteadyMicroseconds(); }
@@ -473,7 +472,7 @@ std::int64_t WlrootsDesktop::NowMicroseconds() { return SteadyMicroseconds(); }
 void WlrootsDesktop::Wait(std::int64_t microseconds) {
   const std::int64_t deadline = SteadyMicroseconds() + (microseconds > 0 ? microseconds : 0);
   for (;;) {
-    if (interrupted_ || (!Connected() && !lossReported_)) {
+    if (Interrupted() || (!Connected() && !lossReported_)) {
       lossReported_ = lossReported_ || !Connected();
       TakeInterrupt();
       return;
@@ -495,13 +494,13 @@ void WlrootsDesktop::Wait(std::int64_t microseconds) {
     if (!Connected()) {
       const timespec pause = {static_cast<time_t>(left / 1'000'000),
                               static_cast<long>(left % 1'000'000 * 1000)};
-      pollfd wake = {wakePipe_[0], POLLIN, 0};
+      pollfd wake = {WakeFd(), POLLIN, 0};
       ppoll(&wake, 1, &pause, nullptr);
       continue;
     }
     while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
     Flush();
-    pollfd watched[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+    pollfd watched[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {WakeFd(), POLLIN, 0}};
     const timespec timeout = {static_cast<time_t>(left / 1'000'000),
                               static_cast<long>(left % 1'000'000 * 1000)};
     const int ready = ppoll(watched, 2, &timeout, nullptr);
@@ -511,20 +510,8 @@ void WlrootsDesktop::Wait(std::int64_t microseconds) {
       wl_display_cancel_read(display_);
     }
     wl_display_dispatch_pending(display_);
-    if (ready > 0 && (watched[1].revents & POLLIN)) {
-      char bytes[64];
-      while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
-      }
-    }
+    if (ready > 0 && (watched[1].revents & POLLIN)) DrainWakePipe();
   }
-}
-
-void WlrootsDesktop::TakeInterrupt() {
-  interrupted_ = false;
-  char bytes[64];
-  while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
-  }
-  if (interruptHandler_) interruptHandler_();
 }
 
 bool WlrootsDesktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixels) {
@@ -606,67 +593,19 @@ bool WlrootsDesktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixe
   return ok;
 }
 
-std::vector<ScreenRect> WlrootsDesktop::OwnWindowAreas() {
-  return ownWindowAreas_ ? ownWindowAreas_() : std::vector<ScreenRect>{};
-}
-
-void WlrootsDesktop::ReplaceLog(const std::string& text) {
-  if (logSink_) logSink_(text, true);
-}
-
-void WlrootsDesktop::AppendLog(const std::string& piece) {
-  if (logSink_) logSink_(piece, false);
-}
-
-void WlrootsDesktop::SetInterruptHandler(std::function<void()> handler) {
-  interruptHandler_ = std::move(handler);
-}
-
-void WlrootsDesktop::SetLogSink(std::function<void(const std::string&, bool)> sink) {
-  logSink_ = std::move(sink);
-}
-
-void WlrootsDesktop::SetOwnWindowAreas(std::function<std::vector<ScreenRect>()> areas) {
-  ownWindowAreas_ = std::move(areas);
-}
-
-void WlrootsDesktop::SetInputThroughHook(std::function<void(bool)> hook) {
-  inputThroughHook_ = std::move(hook);
-}
-
-void WlrootsDesktop::InterruptWait() noexcept {
-  const int savedErrno = errno;
-  interrupted_ = true;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(wakePipe_[1], &byte, 1);
-  errno = savedErrno;
-}
-
 void WlrootsDesktop::EmergencyRelease() noexcept {
   const int savedErrno = errno;
   if (emergencySent_.exchange(true)) {
     errno = savedErrno;
     return;
   }
-  if (pressInFlight_) {
-    const timespec moment = {0, 50'000'000};
-    nanosleep(&moment, nullptr);
-  }
   timespec now = {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   std::uint32_t request[7];
   std::memcpy(request, releaseRequest_, sizeof request);
   request[2] = static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1'000'000);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(request);
-  std::size_t sent = 0;
-  for (int tries = 0; sent < sizeof request && tries < 1000; ++tries) {
-    const ssize_t n = send(emergencySocket_, bytes + sent, sizeof request - sent, MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-      break;
-    }
-  }
+  SendRelease(emergencySocket_, reinterpret_cast<const unsigned char*>(request), sizeof request,
+              pressInFlight_);
   buttonDown_ = false;
   errno = savedErrno;
 }

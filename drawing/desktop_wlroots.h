@@ -6,8 +6,13 @@
 // scale 1), the left button (BTN_LEFT), a frame after each. The screen is read back with
 // wlr-screencopy (capture_output_region into a wl_shm buffer, XRGB/ARGB/XBGR/ABGR 8888, flipped
 // when the frame says y_invert); a read waits for the compositor's next frame. An area must lie
-// on one output at scale 1, else Read fails. HandOver is a round trip (wl_display.sync): the
-// compositor has then passed the input on to the window under the pointer.
+// on one output at scale 1, else Read fails. A compositor without a cursor plane (headless
+// sway, some virtual machines) paints the cursor into every frame, also the captured ones: the
+// pixel under the pointer is then the cursor's, and pacing on the screen would take the cursor
+// for the target's ink and send the next move too early (Chromium merged moves so). There,
+// targets must hide the cursor (the test pages do: CSS cursor: none). HandOver is a round trip
+// (wl_display.sync): the compositor has then passed the input on to the window under the
+// pointer.
 //
 // Wayland gives a client no global pointer position: GetCursor returns the last position set
 // here (the middle of the outputs before the first SetCursor).
@@ -44,7 +49,8 @@
 //   page): the page draws nothing, so the button is not left down; sway lets go of a virtual
 //   pointer's buttons with the device. While the client lives, another pointer's moves do draw:
 //   the seat holds the button for every pointer, which is why the release on the second
-//   connection works. Other wlroots compositors were not tried: the release stays.
+//   connection works (tried: after EmergencyRelease, with the client still there, another
+//   pointer's moves draw nothing). Other wlroots compositors were not tried.
 //
 // Errors: Open returns nullptr with a reason, naming the desktops this route serves, when there
 // is no Wayland display or the compositor lacks the virtual pointer, screencopy, wl_shm, a seat
@@ -60,14 +66,13 @@
 #include <string>
 #include <vector>
 
-#include "drawing/desktop.h"
-#include "drawing/screen.h"
+#include "drawing/desktop_linux.h"
 
 struct wl_display;
 
 namespace quenlo {
 
-class WlrootsDesktop : public Desktop, public Screen {
+class WlrootsDesktop : public LinuxDesktop {
  public:
   static constexpr std::int64_t kWarmUpMicroseconds = 300'000;
   static constexpr std::int64_t kDefaultEventGapMicroseconds = 200;
@@ -93,15 +98,11 @@ class WlrootsDesktop : public Desktop, public Screen {
   // Always sends the release, also when the button is not known to be down.
   void LeftButtonUp() override;
   void HandOver() override;
-  void LetInputThroughOwnWindows(bool through) override;
   std::uint32_t UptimeMilliseconds() override;
   void Wait(std::int64_t microseconds) override;
-  void ReplaceLog(const std::string& text) override;
-  void AppendLog(const std::string& piece) override;
 
   // Screen
   bool Read(const ScreenRect& area, std::vector<ColourValue>& pixels) override;
-  std::vector<ScreenRect> OwnWindowAreas() override;
   std::int64_t NowMicroseconds() override;
 
   bool ButtonDown() const { return buttonDown_.load(); }
@@ -112,20 +113,13 @@ class WlrootsDesktop : public Desktop, public Screen {
   // Empty while the connection works.
   const std::string& ConnectionError() const { return connectionError_; }
 
-  void SetInterruptHandler(std::function<void()> handler);
-  void SetLogSink(std::function<void(const std::string& text, bool replace)> sink);
-  void SetOwnWindowAreas(std::function<std::vector<ScreenRect>()> areas);
-  void SetInputThroughHook(std::function<void(bool through)> hook);
-
-  // Async-signal-safe (see above).
-  void InterruptWait() noexcept;
-  void EmergencyRelease() noexcept;
+  // Async-signal-safe (see above), as InterruptWait (desktop_linux.h).
+  void EmergencyRelease() noexcept override;
 
   struct Globals;  // the compositor's objects (desktop_wlroots.cpp)
 
  private:
   WlrootsDesktop();
-  void TakeInterrupt();
   // Spaces inputs by the wall clock (the third rule).
   void PaceInput();
   // Sends what is queued; on EAGAIN polls for writing and goes on.
@@ -144,8 +138,6 @@ class WlrootsDesktop : public Desktop, public Screen {
   std::string connectionError_;
   bool lossReported_ = false;
 
-  int wakePipe_[2] = {-1, -1};
-  std::atomic<bool> interrupted_{false};
   wl_display* emergencyDisplay_ = nullptr;
   int emergencySocket_ = -1;
   std::uint32_t releaseRequest_[7] = {};  // button(time, BTN_LEFT, released), frame
@@ -154,10 +146,6 @@ class WlrootsDesktop : public Desktop, public Screen {
   std::atomic<bool> pressInFlight_{false};
 
   std::int64_t cursorMoves_ = 0;
-  std::function<void()> interruptHandler_;
-  std::function<void(const std::string&, bool)> logSink_;
-  std::function<std::vector<ScreenRect>()> ownWindowAreas_;
-  std::function<void(bool)> inputThroughHook_;
 };
 
 }  // namespace quenlo

@@ -143,10 +143,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* displayName, std::strin
   XSync(desktop->emergencyDisplay_, False);
   desktop->emergencySocket_ = ConnectionNumber(desktop->emergencyDisplay_);
   desktop->releaseRequest_ = LeftReleaseRequest(opcode);
-  if (pipe2(desktop->wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0) {
-    error = std::string("cannot make a pipe: ") + std::strerror(errno);
-    return nullptr;
-  }
+  if (!desktop->OpenWakePipe(error)) return nullptr;
 
   desktop->screenNumber_ = DefaultScreen(display);
   desktop->root_ = RootWindow(display, desktop->screenNumber_);
@@ -178,9 +175,6 @@ X11Desktop::~X11Desktop() {
     } else {
       XCloseDisplay(emergencyDisplay_);
     }
-  }
-  for (const int end : wakePipe_) {
-    if (end >= 0) close(end);
   }
 }
 
@@ -216,10 +210,6 @@ void X11Desktop::LeftButtonUp() {
 
 void X11Desktop::HandOver() { XSync(display_, False); }
 
-void X11Desktop::LetInputThroughOwnWindows(bool through) {
-  if (inputThroughHook_) inputThroughHook_(through);
-}
-
 std::uint32_t X11Desktop::UptimeMilliseconds() {
   return static_cast<std::uint32_t>(SteadyMicroseconds() / 1000);
 }
@@ -230,31 +220,19 @@ void X11Desktop::Wait(std::int64_t microseconds) {
   const std::int64_t deadline = SteadyMicroseconds() + (microseconds > 0 ? microseconds : 0);
   for (;;) {
     HandleEvents();
-    if (interrupted_) {
+    if (Interrupted()) {
       TakeInterrupt();
       return;
     }
     const std::int64_t left = deadline - SteadyMicroseconds();
     if (left <= 0) return;
-    pollfd watched[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+    pollfd watched[2] = {{ConnectionNumber(display_), POLLIN, 0}, {WakeFd(), POLLIN, 0}};
     const timespec timeout = {static_cast<time_t>(left / 1'000'000),
                               static_cast<long>(left % 1'000'000 * 1000)};
     if (ppoll(watched, 2, &timeout, nullptr) > 0 && (watched[1].revents & POLLIN)) {
-      // Emptied whenever it is readable, so that a byte written after the flag was taken
-      // cannot keep every later poll awake; the flag says whether there is an interrupt.
-      char bytes[64];
-      while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
-      }
+      DrainWakePipe();
     }
   }
-}
-
-void X11Desktop::TakeInterrupt() {
-  interrupted_ = false;
-  char bytes[64];
-  while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
-  }
-  if (interruptHandler_) interruptHandler_();
 }
 
 void X11Desktop::HandleEvents() {
@@ -331,69 +309,14 @@ bool X11Desktop::ReadPixel(ScreenPoint at, ColourValue& colour) {
   return OnScreen(pixel) && ReadRoot(pixel, &colour);
 }
 
-std::vector<ScreenRect> X11Desktop::OwnWindowAreas() {
-  return ownWindowAreas_ ? ownWindowAreas_() : std::vector<ScreenRect>{};
-}
-
-void X11Desktop::ReplaceLog(const std::string& text) {
-  if (logSink_) logSink_(text, true);
-}
-
-void X11Desktop::AppendLog(const std::string& piece) {
-  if (logSink_) logSink_(piece, false);
-}
-
 void X11Desktop::SetKeyHandler(std::function<void(X11KeySym, std::uint32_t)> handler) {
   keyHandler_ = std::move(handler);
-}
-
-void X11Desktop::SetInterruptHandler(std::function<void()> handler) {
-  interruptHandler_ = std::move(handler);
-}
-
-void X11Desktop::SetLogSink(std::function<void(const std::string&, bool)> sink) {
-  logSink_ = std::move(sink);
-}
-
-void X11Desktop::SetOwnWindowAreas(std::function<std::vector<ScreenRect>()> areas) {
-  ownWindowAreas_ = std::move(areas);
-}
-
-void X11Desktop::SetInputThroughHook(std::function<void(bool)> hook) {
-  inputThroughHook_ = std::move(hook);
-}
-
-void X11Desktop::InterruptWait() noexcept {
-  const int savedErrno = errno;
-  interrupted_ = true;
-  const char byte = 1;
-  // A full pipe already wakes the wait; nothing more to do then.
-  [[maybe_unused]] const ssize_t written = write(wakePipe_[1], &byte, 1);
-  errno = savedErrno;
 }
 
 void X11Desktop::EmergencyRelease() noexcept {
   const int savedErrno = errno;
   emergencySent_ = true;
-  // The server reads its clients in no fixed order: a release on this connection could overtake
-  // a press still on its way over the other one and leave the button down. A press in flight
-  // reaches the server within a moment; the release waits that long.
-  if (pressInFlight_) {
-    const timespec moment = {0, 50'000'000};
-    nanosleep(&moment, nullptr);
-  }
-  std::size_t sent = 0;
-  // The socket is non-blocking (Xlib's); with nothing else ever written to it, the request fits
-  // at once, and the bound only keeps a broken connection from spinning.
-  for (int tries = 0; sent < releaseRequest_.size() && tries < 1000; ++tries) {
-    const ssize_t n = send(emergencySocket_, releaseRequest_.data() + sent,
-                           releaseRequest_.size() - sent, MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-      break;
-    }
-  }
+  SendRelease(emergencySocket_, releaseRequest_.data(), releaseRequest_.size(), pressInFlight_);
   buttonDown_ = false;
   errno = savedErrno;
 }

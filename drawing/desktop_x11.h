@@ -16,8 +16,7 @@
 // that a round trip (HandOver, GetCursor) reads meanwhile are handled at the next Wait.
 //
 // The log, the program's own window areas and LetInputThroughOwnWindows are hooks for the
-// window layer; without them the log goes nowhere, there are no own windows and letting input
-// through does nothing.
+// window layer (desktop_linux.h).
 //
 // Ending a run from a signal (SIGINT, SIGTERM):
 //   A button pressed through XTEST stays down when the client that pressed it is killed or
@@ -55,8 +54,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/desktop.h"
-#include "drawing/screen.h"
+#include "drawing/desktop_linux.h"
 
 struct _XDisplay;  // Xlib's Display; Xlib's header stays out of ours (its macros clash with Qt)
 
@@ -65,7 +63,7 @@ namespace quenlo {
 // Xlib's KeySym (an unsigned long), named here without Xlib's header.
 using X11KeySym = unsigned long;
 
-class X11Desktop : public Desktop, public Screen {
+class X11Desktop : public LinuxDesktop {
  public:
   // Connects to `displayName` (nullptr: $DISPLAY). nullptr, with `error` saying why, when there
   // is no display, it cannot be opened, or its server lacks XTEST.
@@ -82,16 +80,12 @@ class X11Desktop : public Desktop, public Screen {
   // Always sends the release, also when the button is not known to be down.
   void LeftButtonUp() override;
   void HandOver() override;
-  void LetInputThroughOwnWindows(bool through) override;
   std::uint32_t UptimeMilliseconds() override;
   void Wait(std::int64_t microseconds) override;
-  void ReplaceLog(const std::string& text) override;
-  void AppendLog(const std::string& piece) override;
 
   // Screen
   bool Read(const ScreenRect& area, std::vector<ColourValue>& pixels) override;
   bool ReadPixel(ScreenPoint at, ColourValue& colour) override;
-  std::vector<ScreenRect> OwnWindowAreas() override;
   std::int64_t NowMicroseconds() override;
 
   // True from LeftButtonDown until a release (LeftButtonUp or EmergencyRelease).
@@ -104,16 +98,9 @@ class X11Desktop : public Desktop, public Screen {
   // A new press of a grabbed key, with the press's time on UptimeMilliseconds()' clock.
   // Called from inside Wait only.
   void SetKeyHandler(std::function<void(X11KeySym key, std::uint32_t pressedAt)> handler);
-  // Called from inside Wait after InterruptWait().
-  void SetInterruptHandler(std::function<void()> handler);
-  // ReplaceLog calls sink(text, true), AppendLog sink(piece, false).
-  void SetLogSink(std::function<void(const std::string& text, bool replace)> sink);
-  void SetOwnWindowAreas(std::function<std::vector<ScreenRect>()> areas);
-  void SetInputThroughHook(std::function<void(bool through)> hook);
 
-  // Async-signal-safe (see above).
-  void InterruptWait() noexcept;
-  void EmergencyRelease() noexcept;
+  // Async-signal-safe (see above), as InterruptWait (desktop_linux.h).
+  void EmergencyRelease() noexcept override;
 
   // The connection, for grabbing keys on it (global_keys_x11.h); its events are handled by
   // Wait. Not for other threads.
@@ -122,7 +109,6 @@ class X11Desktop : public Desktop, public Screen {
  private:
   X11Desktop() = default;
   void HandleEvents();
-  void TakeInterrupt();
   // True when `area` can be read: not empty, wholly on the screen, and the visual TrueColor.
   bool OnScreen(const ScreenRect& area) const;
   // Reads an area that is on the screen into width * height pixels.
@@ -139,8 +125,6 @@ class X11Desktop : public Desktop, public Screen {
   std::uint32_t serverTimeOffset_ = 0;
   std::bitset<256> keysDown_;  // keycodes pressed and not yet released
 
-  int wakePipe_[2] = {-1, -1};  // [0] read in Wait, [1] written by InterruptWait
-  std::atomic<bool> interrupted_{false};
   _XDisplay* emergencyDisplay_ = nullptr;  // used by EmergencyRelease alone
   int emergencySocket_ = -1;
   std::array<unsigned char, 36> releaseRequest_{};
@@ -150,10 +134,6 @@ class X11Desktop : public Desktop, public Screen {
 
   std::int64_t cursorMoves_ = 0;
   std::function<void(X11KeySym, std::uint32_t)> keyHandler_;
-  std::function<void()> interruptHandler_;
-  std::function<void(const std::string&, bool)> logSink_;
-  std::function<std::vector<ScreenRect>()> ownWindowAreas_;
-  std::function<void(bool)> inputThroughHook_;
 };
 
 }  // namespace quenlo

@@ -1,6 +1,5 @@
 #include "drawing/wayland_link.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -31,9 +30,6 @@ std::int64_t WaylandLink::SteadyMicroseconds() {
 
 WaylandLink::~WaylandLink() {
   if (display_) wl_display_disconnect(display_);
-  for (int fd : wakePipe_) {
-    if (fd >= 0) close(fd);
-  }
 }
 
 bool WaylandLink::Connect(const char* displayName, std::string& error) {
@@ -42,10 +38,6 @@ bool WaylandLink::Connect(const char* displayName, std::string& error) {
     const char* shown = displayName ? displayName : std::getenv("WAYLAND_DISPLAY");
     error = std::string("cannot connect to the Wayland display '") + (shown ? shown : "wayland-0") +
             "': " + std::strerror(errno);
-    return false;
-  }
-  if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("cannot make a pipe: ") + std::strerror(errno);
     return false;
   }
   return true;
@@ -61,13 +53,20 @@ bool WaylandLink::Connected() {
 }
 
 void WaylandLink::Flush() {
+  std::int64_t giveUpAt = 0;
   while (Connected()) {
     if (wl_display_flush(display_) >= 0) return;
     if (errno != EAGAIN) {
       error_ = std::string("cannot send: ") + std::strerror(errno);
       return;
     }
-    // The socket is full: the compositor reads it again soon.
+    // The socket is full: the compositor reads it again soon, unless it hangs.
+    const std::int64_t now = SteadyMicroseconds();
+    if (giveUpAt == 0) giveUpAt = now + kStuckLimitMicroseconds;
+    if (now > giveUpAt) {
+      error_ = "the compositor stopped reading our inputs";
+      return;
+    }
     pollfd writable = {wl_display_get_fd(display_), POLLOUT, 0};
     poll(&writable, 1, 100);
   }
@@ -113,13 +112,7 @@ void WaylandLink::SpaceInput(std::int64_t gapMicroseconds) {
   lastInputAt_ = SteadyMicroseconds();
 }
 
-void WaylandLink::DrainWakePipe() {
-  char bytes[64];
-  while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
-  }
-}
-
-bool WaylandLink::WaitOrWake(std::int64_t microseconds) {
+bool WaylandLink::WaitOrWake(std::int64_t microseconds, int wakeFd) {
   const std::int64_t deadline = SteadyMicroseconds() + std::max<std::int64_t>(microseconds, 0);
   bool first = true;
   for (;;) {
@@ -127,7 +120,7 @@ bool WaylandLink::WaitOrWake(std::int64_t microseconds) {
     // One pass even at no pause: the events that came meanwhile.
     if (left <= 0 && !first) return false;
     first = false;
-    pollfd watched[2] = {{wakePipe_[0], POLLIN, 0}, {-1, POLLIN, 0}};
+    pollfd watched[2] = {{wakeFd, POLLIN, 0}, {-1, POLLIN, 0}};
     const bool connected = Connected();
     if (connected) {
       while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
@@ -144,18 +137,8 @@ bool WaylandLink::WaitOrWake(std::int64_t microseconds) {
       }
       wl_display_dispatch_pending(display_);
     }
-    if (ready > 0 && (watched[0].revents & POLLIN)) {
-      DrainWakePipe();
-      return true;
-    }
+    if (ready > 0 && (watched[0].revents & POLLIN)) return true;
   }
-}
-
-void WaylandLink::Wake() noexcept {
-  const int savedErrno = errno;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(wakePipe_[1], &byte, 1);
-  errno = savedErrno;
 }
 
 }  // namespace quenlo

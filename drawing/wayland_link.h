@@ -5,9 +5,10 @@
 //   - Slow programs are disconnected. A compositor keeps a small buffer per client and drops a
 //     client that reads too slowly: SpaceInput keeps inputs at least a gap apart by the wall
 //     clock.
-// It also waits: Dispatch for the connection's events within a limit, RoundTrip for the
-// compositor to have handled everything sent before, WaitOrWake for a pause that a signal
-// handler can end (Wake is async-signal-safe).
+// A compositor that takes nothing of ours for kStuckLimitMicroseconds counts as gone. It also
+// waits: Dispatch for the connection's events within a limit, RoundTrip for the compositor to
+// have handled everything sent before, WaitOrWake for a pause that a signal handler can end
+// through a pipe of the caller's (LinuxDesktop's).
 //
 // Errors: Connect returns false with a reason. Afterwards no call reports failure; when the
 // connection breaks, Connected() turns false and Error() says why.
@@ -22,13 +23,15 @@ namespace quenlo {
 
 class WaylandLink {
  public:
+  static constexpr std::int64_t kStuckLimitMicroseconds = 5'000'000;
+
   WaylandLink() = default;
   ~WaylandLink();
   WaylandLink(const WaylandLink&) = delete;
   WaylandLink& operator=(const WaylandLink&) = delete;
 
   // `displayName` nullptr: $WAYLAND_DISPLAY. False, with `error` saying why, when no compositor
-  // answers there or the wake pipe cannot be made.
+  // answers there.
   bool Connect(const char* displayName, std::string& error);
   wl_display* Display() const { return display_; }
   bool Connected();
@@ -42,19 +45,15 @@ class WaylandLink {
   bool RoundTrip(std::int64_t limitMicroseconds);
   // Returns once `gapMicroseconds` have passed since the last input it let through.
   void SpaceInput(std::int64_t gapMicroseconds);
-  // Pauses for `microseconds` while dispatching the connection; true when Wake ended it early.
-  bool WaitOrWake(std::int64_t microseconds);
-  // Async-signal-safe.
-  void Wake() noexcept;
+  // Pauses for `microseconds` while dispatching the connection; true, at once, when `wakeFd`
+  // is readable (it is not read here).
+  bool WaitOrWake(std::int64_t microseconds, int wakeFd);
 
   static std::int64_t SteadyMicroseconds();
 
  private:
-  void DrainWakePipe();
-
   wl_display* display_ = nullptr;
   std::string error_;
-  int wakePipe_[2] = {-1, -1};
   std::int64_t lastInputAt_ = 0;
 };
 

@@ -13,7 +13,13 @@
 #   BUILD_DIR  default build/native (built with the native preset)
 #   TARGET     mtpaint, kolourpaint, chromium:PAGE, firefox:PAGE (PAGE: lines, coalesced,
 #              signature, dropping); default all paint programs, Chromium's four pages and
-#              Firefox's lines page
+#              Firefox's lines page, then the wlroots route's two
+#              wlroots:chromium:PAGE  the wlroots route: Chromium as a Wayland client of a
+#              headless sway (tools/targets/sway.sh), drawn into through the virtual pointer
+# With a wlroots target it also prints the route's own figures: the cost of an input with no
+# target (a round trip each), and bursts of over 20,000 moves with nothing waiting for the
+# screen at several spacings (QUENLO_WLROOTS_EVENT_GAP_US): whether the page stays connected,
+# which bounds the spacing the route keeps.
 # BENCH_PICTURES="builtin" (default "builtin line") leaves the line drawing out: paced, it takes
 # minutes in a browser. Without a display it runs itself under scripts/headless.sh.
 # BENCH_DESKTOP=kde measures the kde route instead: the browsers run as Wayland clients of a
@@ -31,10 +37,12 @@ QUENLO_CLI=${QUENLO_CLI:-$build/tools/cli/quenlo-cli}
 [ -x "$QUENLO_CLI" ] || { echo "no $QUENLO_CLI: build the native preset first" >&2; exit 1; }
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] ||
-  targets=(mtpaint kolourpaint chromium:lines chromium:coalesced chromium:signature chromium:dropping firefox:lines)
+  targets=(mtpaint kolourpaint chromium:lines chromium:coalesced chromium:signature chromium:dropping firefox:lines
+    wlroots:chromium:lines wlroots:chromium:coalesced)
 
 TARGETS_WORK=$(mktemp -d /tmp/quenlo-bench-draw.XXXXXX)
 source "$root/tools/targets/targets.sh"
+source "$root/tools/targets/sway.sh"
 trap 'targets_cleanup; rm -rf "$TARGETS_WORK"' EXIT
 trap 'exit 130' INT TERM
 if [ "${BENCH_DESKTOP:-}" = kde ]; then
@@ -56,7 +64,7 @@ measure() {
     none) options=(--pacing none) ;;
     fast) options=(--fast-strokes) ;;
   esac
-  local label=$target${page:+:$page}
+  local label=${ROUTE:+$ROUTE:}$target${page:+:$page}
   if ! target_start "$target" $page 2>"$TARGETS_WORK/start.err"; then
     printf "%-20s %-8s %-7s  %s\n" "$label" "$picture_name" "$mode" "not ready: $(head -n 1 "$TARGETS_WORK/start.err")"
     return
@@ -77,7 +85,46 @@ measure() {
     "$(summary_figure timeouts)" "$(summary_figure passes)" "$(summary_figure 'chords sent again')"
 }
 
+# Microseconds a move of the last run's summary line.
+microseconds_a_move() {
+  awk -v ms="$(summary_figure ms)" -v n="$(summary_figure moves)" \
+    'BEGIN { printf "%.0f", (n > 0 ? ms * 1000 / n : 0) }'
+}
+
+# wlroots_route_figures: the input's cost with no target, and the bursts.
+wlroots_route_figures() {
+  local out=$TARGETS_WORK/cost.out
+  "$QUENLO_CLI" draw --builtin --pacing none --delay 0 --at 900,600 >"$out" 2>&1
+  DRAW_SUMMARY=$(grep '^drawn ' "$out" | tail -n 1)
+  echo "wlroots: an input with no target (a move and its round trip): $(microseconds_a_move) us a move over $(summary_figure moves) moves"
+  local bformat="%-8s %7s %7s %9s %-10s %7s %6s\n"
+  printf "$bformat" gap_us moves ms us/move connected missing extra
+  local gap
+  for gap in ${BENCH_GAPS:-0 50 100 200}; do
+    TARGET_CANVAS_W=1200 TARGET_CANVAS_H=960 target_start chromium coalesced 2>/dev/null || {
+      echo "$gap: chromium not ready"
+      continue
+    }
+    QUENLO_WLROOTS_EVENT_GAP_US=$gap DRAW_PICTURE_OPTIONS="--scale 180" target_draw burst \
+      "$line_drawing" --straight 0 --pacing none --delay 0 || true
+    local connected=no
+    target_page_ready coalesced && connected=yes
+    printf "$bformat" "$gap" "$(summary_figure moves)" "$(summary_figure ms)" "$(microseconds_a_move)" \
+      "$connected" "${MISSING:-?}" "${EXTRA:-?}"
+  done
+  target_stop
+}
+
 for spec in "${targets[@]}"; do
+  ROUTE=
+  if [ "${spec%%:*}" = wlroots ]; then
+    ROUTE=wlroots
+    spec=${spec#wlroots:}
+    if [ -z "${SWAY_PID:-}" ]; then sway_start || { echo "wlroots: headless sway did not start"; continue; }; fi
+  elif [ -n "${SWAY_PID:-}" ]; then
+    target_stop
+    sway_stop
+  fi
   target=${spec%%:*} page=
   [ "$spec" != "$target" ] && page=${spec#*:}
   if ! target_available "$target"; then
@@ -88,3 +135,7 @@ for spec in "${targets[@]}"; do
     for mode in paced none fast; do measure "$target" "$page" "$picture_name" "$mode"; done
   done
 done
+if [ -n "${SWAY_PID:-}" ]; then
+  target_stop
+  wlroots_route_figures
+fi

@@ -30,9 +30,10 @@ windows_packages=(
 # the test pages' packages (tools/testpages).
 target_packages=(mtpaint kolourpaint chromium firefox-esr)
 # The wlroots Wayland route (drawing/desktop_wlroots.*) and its tests under a headless sway:
-# the client library and wayland-scanner, the compositor, its background and grim for captures.
+# the client library and wayland-scanner, the compositor, its background, grim for captures,
+# and GTK 3 for Python for the GTK test canvas (tools/targets/gtk_canvas.py).
 native_packages+=(libwayland-dev)
-target_packages+=(sway swaybg grim)
+target_packages+=(sway swaybg grim python3-gi python3-gi-cairo gir1.2-gtk-3.0)
 # The KDE route (drawing/desktop_kde.*): KWin's protocol files and sd-bus; its tests under a
 # headless KWin with a private session bus (tools/targets/kde.sh).
 native_packages+=(plasma-wayland-protocols libsystemd-dev)

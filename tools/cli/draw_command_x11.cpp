@@ -118,36 +118,24 @@ bool ParseDrawOptions(const std::vector<std::string>& others, DrawOptions& optio
   return true;
 }
 
-// What the signal handlers reach while a desktop is open: its two async-signal-safe members.
-struct SignalTarget {
-  void* desktop = nullptr;
-  void (*interruptWait)(void*) noexcept = nullptr;
-  void (*emergencyRelease)(void*) noexcept = nullptr;
-};
-SignalTarget gSignalTarget;
+// The desktop that the signal handlers reach; set while a desktop is open.
+LinuxDesktop* gSignalDesktop = nullptr;
 volatile std::sig_atomic_t gSignals = 0;
 
 extern "C" void OnStopSignal(int) {
   // A first signal ends the pause in progress, and the run stops in ordinary context; a second
   // one, when that did not happen, releases the button from here and ends the program.
   if (++gSignals > 1) {
-    if (gSignalTarget.desktop) gSignalTarget.emergencyRelease(gSignalTarget.desktop);
+    if (gSignalDesktop) gSignalDesktop->EmergencyRelease();
     std::_Exit(kExitFailed);
   }
-  if (gSignalTarget.desktop) gSignalTarget.interruptWait(gSignalTarget.desktop);
+  if (gSignalDesktop) gSignalDesktop->InterruptWait();
 }
 
 class SignalScope {
  public:
-  template <typename LinuxDesktop>
   explicit SignalScope(LinuxDesktop& desktop) {
-    gSignalTarget.interruptWait = [](void* d) noexcept {
-      static_cast<LinuxDesktop*>(d)->InterruptWait();
-    };
-    gSignalTarget.emergencyRelease = [](void* d) noexcept {
-      static_cast<LinuxDesktop*>(d)->EmergencyRelease();
-    };
-    gSignalTarget.desktop = &desktop;
+    gSignalDesktop = &desktop;
     struct sigaction action = {};
     action.sa_handler = &OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -157,7 +145,7 @@ class SignalScope {
   ~SignalScope() {
     sigaction(SIGINT, &oldInt_, nullptr);
     sigaction(SIGTERM, &oldTerm_, nullptr);
-    gSignalTarget.desktop = nullptr;
+    gSignalDesktop = nullptr;
   }
   SignalScope(const SignalScope&) = delete;
   SignalScope& operator=(const SignalScope&) = delete;
@@ -189,10 +177,10 @@ void PrintSummary(const DrawingRun& run, std::size_t picturePoints, std::int64_t
 }  // namespace
 
 // Draws the picture's points on an open desktop (X11Desktop or WlrootsDesktop).
-template <typename LinuxDesktop>
-int DrawOn(LinuxDesktop& desktop, const PictureResult& result, const PlanOptions& planOptions,
+template <typename RouteDesktop>
+int DrawOn(RouteDesktop& desktop, const PictureResult& result, const PlanOptions& planOptions,
            const DrawOptions& drawOptions) {
-  constexpr bool kX11 = std::is_same_v<LinuxDesktop, X11Desktop>;
+  constexpr bool kX11 = std::is_same_v<RouteDesktop, X11Desktop>;
   const SignalScope signals(desktop);
   if (drawOptions.log) {
     desktop.SetLogSink([](const std::string& text, bool replace) {

@@ -74,10 +74,7 @@ EOF
 kde_stop() {
   local pid
   for pid in "$KDE_PID" "$KDE_BUS_PID"; do
-    [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null
-    targets_wait 10 eval "! kill -0 $pid 2>/dev/null" || kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    [ -n "$pid" ] && targets_end "$pid" 10
   done
   KDE_PID= KDE_BUS_PID=
   [ -n "$KDE_RUNTIME" ] && rm -rf "$KDE_RUNTIME"

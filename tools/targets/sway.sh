@@ -59,9 +59,7 @@ EOF
 sway_stop() {
   [ -n "$SWAY_PID" ] || return 0
   # setpriv execs env, which execs sway: the process id is sway's.
-  kill "$SWAY_PID" 2>/dev/null
-  targets_wait 10 eval '! kill -0 $SWAY_PID 2>/dev/null' || kill -KILL "$SWAY_PID" 2>/dev/null
-  wait "$SWAY_PID" 2>/dev/null
+  targets_end "$SWAY_PID" 10
   SWAY_PID=
   rm -rf "$SWAY_RUNTIME"
   unset WAYLAND_DISPLAY SWAYSOCK QUENLO_SCREEN

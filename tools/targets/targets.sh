@@ -4,9 +4,10 @@
 #
 #   target_available NAME          status 0 when the target's program is installed
 #   targets_serve_pages            serves tools/testpages on a free local port (once)
-#   target_start NAME [PAGE]       starts NAME (mtpaint, kolourpaint, chromium, firefox) with a
-#                                  fresh white canvas of TARGET_CANVAS_W x TARGET_CANVAS_H pixels
-#                                  (a browser: tools/testpages/PAGE.html, default lines) and
+#   target_start NAME [PAGE]       starts NAME (mtpaint, kolourpaint, chromium, firefox, gtk) with
+#                                  a fresh white canvas of TARGET_CANVAS_W x TARGET_CANVAS_H pixels
+#                                  (a browser: tools/testpages/PAGE.html, default lines; gtk:
+#                                  gtk_canvas.py, PAGE compressed or uncompressed) and
 #                                  readies it to draw; sets TARGET_PID, TARGET_X and TARGET_Y
 #                                  (the canvas's top-left on the screen)
 #   target_stop                    ends the target started last, by its process id
@@ -48,12 +49,17 @@ target_program() {
     kolourpaint) echo kolourpaint ;;
     chromium) echo chromium ;;
     firefox) echo firefox-esr ;;
+    gtk) echo "GTK 3 for Python" ;;
     *) return 1 ;;
   esac
 }
 
 target_available() {
   local program
+  if [ "$1" = gtk ]; then
+    "$TARGETS_PYTHON" -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null
+    return
+  fi
   program=$(target_program "$1") && command -v "$program" >/dev/null
 }
 
@@ -232,6 +238,17 @@ EOF
     targets_wait 20 target_canvas_settled
 }
 
+# The GTK canvas (gtk_canvas.py), as a Wayland client under sway, else on the X display.
+start_gtk() {
+  local mode=${1:-compressed} backend=x11
+  [ "${QUENLO_SCREEN:-}" = wayland ] && backend=wayland
+  GDK_BACKEND=$backend "$TARGETS_PYTHON" "$TARGETS_DIR/gtk_canvas.py" "$TARGET_CANVAS_W" \
+    "$TARGET_CANVAS_H" "$mode" >"$TARGETS_WORK/gtk.log" 2>&1 &
+  TARGET_PID=$!
+  targets_wait "$TARGET_START_LIMIT" target_page_ready "gtk-$mode" &&
+    targets_wait 20 target_canvas_settled
+}
+
 target_start() {
   TARGET_NAME=$1
   local page=${2:-lines}
@@ -241,6 +258,7 @@ target_start() {
     kolourpaint) start_kolourpaint ;;
     chromium) start_chromium "$page" ;;
     firefox) start_firefox "$page" ;;
+    gtk) start_gtk "${2:-compressed}" ;;
     *) echo "targets: no target '$1'" >&2; return 1 ;;
   esac || { echo "targets: $1 did not come up ready" >&2; return 1; }
   case $1 in
@@ -252,12 +270,18 @@ target_start() {
   [ -n "${QUENLO_SCREEN:-}" ] || xdotool mousemove $((TARGET_X + 4)) $((TARGET_Y + TARGET_CANVAS_H - 4))
 }
 
+# targets_end PID SECONDS: ends the process PID, by force when it is still there after SECONDS,
+# and reaps it.
+targets_end() {
+  kill "$1" 2>/dev/null
+  targets_wait "$2" eval "! kill -0 $1 2>/dev/null" || kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
 target_stop() {
   [ -n "$TARGET_PID" ] || return 0
-  kill "$TARGET_PID" 2>/dev/null
   # A browser ends its helper processes itself; give it time before making sure.
-  targets_wait 15 eval '! kill -0 $TARGET_PID 2>/dev/null' || kill -KILL "$TARGET_PID" 2>/dev/null
-  wait "$TARGET_PID" 2>/dev/null
+  targets_end "$TARGET_PID" 15
   TARGET_PID=
 }
 

@@ -2,6 +2,10 @@
 // pixel per screen pixel, a marker the tests find on the screen to learn where the canvas is,
 // and the page's state in its title, which the tests read from the X window's name.
 //
+// The page shows no mouse cursor. A compositor without a cursor plane (headless sway) paints the
+// cursor into the screen, and the drawing's screen reads would take the cursor's pixel under the
+// pointer for the page's ink; XGetImage on X11 leaves the cursor out anyway.
+//
 // The marker (tools/targets/x_screen.py): 8 x 8 pixels at the canvas's top-left, magenta with
 // its top-right and bottom-left quarters cyan, in a little canvas of its own above the drawing
 // canvas, so that no page's drawing code has to keep it. Drawings start well clear of it.
@@ -16,7 +20,7 @@ const quenloPage = {
     this.name = name;
     const style = document.createElement("style");
     style.textContent =
-      "html, body { margin: 0; padding: 0; overflow: hidden; background: #fff; }" +
+      "html, body { margin: 0; padding: 0; overflow: hidden; background: #fff; cursor: none; }" +
       "canvas { display: block; position: absolute; left: 0; top: 0; touch-action: none; }" +
       "#marker { position: absolute; left: 0; top: 0; pointer-events: none; z-index: 1; }";
     document.head.appendChild(style);

@@ -127,13 +127,31 @@ stop_case() {
   targets_wait 60 drawn_more_than 300 "$before" || fail "$name: the drawing did not grow"
   [ "$key" = hotkey ] && key=${hotkey:-F5}
   xdotool key "$key"
-  ended_status "$pid" 20
-  local status=$ENDED_STATUS
-  note "$name: status $status; $(tail -n 1 "$out")"
-  [ "$status" = 1 ] || fail "$name: quenlo-cli draw ended with status $status after $key, expected 1"
+  stopped_run "$name" "$pid" "$out" "$key"
   local buttons
   buttons=$(x_screen buttons)
   [ "$buttons" = none ] || fail "$name: mouse button $buttons still down after the stop"
+  stopped_part_done "$name" "$before"
+}
+
+# stopped_run NAME PID OUT STOP: the run PID, told to stop by STOP, ends with status 1
+# within 20 s (else it is ended).
+stopped_run() {
+  local name=$1 pid=$2 out=$3 stop=$4 status=running
+  if targets_wait 20 eval '! kill -0 $pid 2>/dev/null'; then
+    wait "$pid"
+    status=$?
+  else
+    kill "$pid" 2>/dev/null
+    wait "$pid"
+  fi
+  note "$name: status $status; $(tail -n 1 "$out")"
+  [ "$status" = 1 ] || fail "$name: quenlo-cli draw ended with status $status after $stop, expected 1"
+}
+
+# stopped_part_done NAME BEFORE.png: after a stop the drawing stops growing, part-done.
+stopped_part_done() {
+  local name=$1 before=$2
   targets_wait 10 target_area_still "$before" || fail "$name: the drawing kept changing"
   local stopped_at later
   stopped_at=$(drawing_changed "$before")
@@ -142,20 +160,6 @@ stop_case() {
   note "$name: $stopped_at of $POINTS_N pixels drawn at the stop, $later a second later"
   [ "$later" = "$stopped_at" ] || fail "$name: the drawing grew after the stop ($stopped_at, then $later)"
   [ "$stopped_at" -lt "$POINTS_N" ] || fail "$name: the whole picture was drawn; no stop mid-run"
-}
-
-# ended_status PID LIMIT: ENDED_STATUS is the exit status of the background run PID once it has
-# ended, within LIMIT seconds, else "running" (and the run is ended). Called in this shell, not
-# a subshell: the run is this shell's child.
-ended_status() {
-  ENDED_STATUS=running
-  if targets_wait "$2" eval "! kill -0 $1 2>/dev/null"; then
-    wait "$1"
-    ENDED_STATUS=$?
-  else
-    kill "$1" 2>/dev/null
-    wait "$1"
-  fi
 }
 
 # The run says that it waits for its hotkey.

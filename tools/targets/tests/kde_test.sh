@@ -24,15 +24,15 @@ lines-fast-strokes       lines      line       exact     --fast-strokes
 warm-up-unpaced          coalesced  builtin    exact     --pacing none
 CASES
 
-# stop_then_again_case NAME "SIGNAL..." STATUS: the signals, one after the other, in the middle
+# stop_then_again_case NAME "SIGNAL...": the signals, one after the other, in the middle
 # of an unpaced run (TERM: the run stops in its own time; INT then TERM: the second signal's
 # emergency release from the signal handler, on a connection of its own, and no summary; KILL:
-# nothing of ours runs). The run ends with STATUS and the drawing stops growing, part-done.
-# Then a second run into a fresh page draws the picture whole: KWin keeps the seat's button down
-# after a client that held it is killed, and the next press did not reach the page (its first
-# stroke was lost) until Open learned to send a release first.
+# nothing of ours runs). The run ends (status 1, or 137 when killed) and the drawing stops
+# growing, part-done. Then a second run into a fresh page draws the picture whole: KWin keeps
+# the seat's button down after a client that held it is killed, and the next press did not
+# reach the page (its first stroke was lost) until Open learned to send a release first.
 stop_then_again_case() {
-  local name=$1 signals=$2 expected=$3
+  local name=$1 signals=$2
   target_start chromium coalesced || { fail "$name: chromium did not come up ready"; return; }
   target_points --builtin || { fail "$name: no points"; return; }
   local before=$TARGETS_WORK/$name-before.png out=$TARGETS_WORK/$name.out
@@ -41,20 +41,21 @@ stop_then_again_case() {
   local pid=$! signal
   targets_wait 60 drawn_more_than 300 "$before" || fail "$name: the drawing did not grow"
   for signal in $signals; do kill "-$signal" "$pid"; done
-  ended_status "$pid" 10
-  note "$name: status $ENDED_STATUS; $(tail -n 1 "$out")"
-  [ "$ENDED_STATUS" = "$expected" ] ||
-    fail "$name: quenlo-cli draw ended with status $ENDED_STATUS after $signals, expected $expected"
+  if [ "$signals" = KILL ]; then
+    wait "$pid"
+    local status=$?
+    note "$name: status $status"
+    [ "$status" = 137 ] || fail "$name: quenlo-cli draw ended with status $status after SIGKILL"
+  else
+    stopped_run "$name" "$pid" "$out" "SIG${signals// / and SIG}"
+  fi
   if [ "$signals" = "INT TERM" ] && grep -q '^drawn ' "$out"; then
     fail "$name: a summary line: the run stopped in its own time, not by the emergency release"
   fi
-  targets_wait 10 target_area_still "$before" || fail "$name: the drawing kept changing"
-  local stopped_at
-  stopped_at=$(drawing_changed "$before")
-  [ "$stopped_at" -lt "$POINTS_N" ] || fail "$name: the whole picture was drawn; no stop mid-run"
+  stopped_part_done "$name" "$before"
   target_start chromium coalesced || { fail "$name-again: chromium did not come up ready"; return; }
   target_draw "$name-again" --builtin --pacing none || { fail "$name-again: no comparison"; return; }
-  note "$name-again: $stopped_at of $POINTS_N pixels drawn at the stop; $DRAW_SUMMARY; ${COMPARED%%$'\n'*}"
+  note "$name-again: $DRAW_SUMMARY; ${COMPARED%%$'\n'*}"
   [ "$MISSING" = 0 ] && [ "$EXTRA" = 0 ] || fail "$name-again: the drawing differs (kept as $name-again.png)"
 }
 
@@ -70,8 +71,8 @@ refused_elsewhere_case() {
     fail "refused-elsewhere: the message names neither the desktops served nor the desktop file"
 }
 
-stop_then_again_case sigterm TERM 1
-stop_then_again_case emergency-release "INT TERM" 1
-stop_then_again_case sigkill KILL 137
+stop_then_again_case sigterm TERM
+stop_then_again_case emergency-release "INT TERM"
+stop_then_again_case sigkill KILL
 refused_elsewhere_case
 finish

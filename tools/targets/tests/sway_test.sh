@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # quenlo-cli draw through the wlroots route (a virtual pointer, screen reads by wlr-screencopy)
-# into Chromium running as a native Wayland client of a headless sway (tools/targets/sway.sh):
+# into Chromium and a GTK 3 canvas running as native Wayland clients of a headless sway
+# (tools/targets/sway.sh):
 #   sway_test.sh chromium QUENLO-CLI
 # Every case starts a fresh page, and every quenlo-cli run brings the seat's only pointer: the
 # seat has none before it (no input devices), so each run needs the warm-up, and the unpaced
@@ -25,6 +26,14 @@ coalesced-builtin        coalesced  builtin    exact
 coalesced-fast-strokes   coalesced  line       exact     --fast-strokes
 # Nothing waits for the screen: a press or moves lost before the page has its pointer show.
 warm-up-unpaced          coalesced  builtin    exact     --pacing none
+CASES
+
+# A GTK 3 canvas (gtk_canvas.py): with GTK's motion compression moves that queue up before a
+# frame merge, and an unpaced run goes wrong; paced on the screen both kinds come out exact.
+TARGET=gtk run_cases <<'CASES'
+gtk-compressed-unpaced   compressed    builtin    inexact   --pacing none
+gtk-compressed           compressed    builtin    exact
+gtk-uncompressed         uncompressed  builtin    exact
 CASES
 
 # A burst of more than 20,000 moves with nothing waiting for the screen: the inputs' spacing on
@@ -58,27 +67,36 @@ sigint_case() {
   local pid=$!
   targets_wait 60 drawn_more_than 300 "$before" || fail "$name: the drawing did not grow"
   kill -INT "$pid"
-  local status=running
-  if targets_wait 10 eval '! kill -0 $pid 2>/dev/null'; then
-    wait "$pid"
-    status=$?
-  else
-    kill "$pid" 2>/dev/null
-    wait "$pid"
-  fi
-  note "$name: status $status; $(tail -n 1 "$out")"
-  [ "$status" = 1 ] || fail "$name: quenlo-cli draw ended with status $status after SIGINT, expected 1"
+  stopped_run "$name" "$pid" "$out" SIGINT
   grep -q '^drawn ' "$out" || fail "$name: no summary line after the stop"
-  targets_wait 10 target_area_still "$before" || fail "$name: the drawing kept changing"
-  local stopped_at later
-  stopped_at=$(drawing_changed "$before")
-  sleep 1  # a second's look: the drawing must not grow any more
-  later=$(drawing_changed "$before")
-  note "$name: $stopped_at of $POINTS_N pixels drawn at the stop, $later a second later"
-  [ "$later" = "$stopped_at" ] || fail "$name: the drawing grew after the stop"
-  [ "$stopped_at" -lt "$POINTS_N" ] || fail "$name: the whole picture was drawn; no stop mid-run"
+  stopped_part_done "$name" "$before"
 }
 
+# routes_case: the route's choice and its refusals, each with its exit status and a message
+# that says why (no drawing starts).
+routes_case() {
+  local status expected pattern options line
+  while IFS='|' read -r expected pattern options; do
+    [ -n "$expected" ] || continue
+    # shellcheck disable=SC2086  # the options are words
+    line=$("$QUENLO_CLI" draw --builtin $options 2>&1 </dev/null)
+    status=$?
+    [ "$status" = "$expected" ] || fail "routes: draw $options ended with status $status, expected $expected"
+    grep -q -- "$pattern" <<<"$line" || fail "routes: draw $options did not say '$pattern': $(head -n 1 <<<"$line")"
+  done <<'ROUTES'
+1|not built in this version|--at 10,10 --backend kde
+1|not built in this version|--at 10,10 --backend portal
+2|on Wayland (the wlroots route) give --at X,Y|--hotkey
+2|--backend takes auto, x11, wlroots, kde or portal|--at 10,10 --backend gnome
+ROUTES
+  line=$(WAYLAND_DISPLAY=$SWAY_RUNTIME/no-such-socket "$QUENLO_CLI" draw --builtin --at 10,10 --backend wlroots 2>&1)
+  status=$?
+  [ "$status" = 1 ] || fail "routes: no compositor gave status $status, expected 1"
+  grep -q 'sway, river, labwc, wayfire, Hyprland' <<<"$line" ||
+    fail "routes: no compositor, and the message does not name the desktops served: $line"
+}
+
+routes_case
 burst_case
 sigint_case
 finish
