@@ -13,7 +13,7 @@ namespace quenlo {
 
 namespace {
 
-constexpr std::uint32_t kButtonLeft = 0x110;  // BTN_LEFT of linux/input-event-codes.h
+constexpr std::uint32_t kButtonLeft = 0x110;           // BTN_LEFT of linux/input-event-codes.h
 constexpr std::uint32_t kMinimumFakeInputVersion = 3;  // pointer_motion_absolute
 constexpr std::int64_t kRoundTripLimit = 1'000'000;
 constexpr std::int64_t kReadLimit = 5'000'000;
@@ -45,8 +45,8 @@ void OutputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
 void OutputDone(void*, wl_output*) {}
 void OutputScale(void*, wl_output*, std::int32_t) {}
 // Bound at version 2: the name and description events (version 4) never come.
-const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale,
-                                           nullptr, nullptr};
+const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone,
+                                            OutputScale,    nullptr,    nullptr};
 
 }  // namespace
 
@@ -70,8 +70,7 @@ const wl_seat_listener kSeatListener = {SeatCapabilities, SeatName};
 void RegistryGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                     std::uint32_t version) {
   auto* globals = static_cast<KdeDesktop::Globals*>(data);
-  if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 &&
-      !globals->fakeInput) {
+  if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && !globals->fakeInput) {
     globals->fakeInputVersion = std::min<std::uint32_t>(version, 4);
     globals->fakeInput = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
         registry, name, &org_kde_kwin_fake_input_interface, globals->fakeInputVersion));
@@ -80,8 +79,8 @@ void RegistryGlobal(void* data, wl_registry* registry, std::uint32_t name, const
     wl_seat_add_listener(globals->seat, &kSeatListener, globals);
   } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
     auto out = std::make_unique<Output>();
-    out->output = static_cast<wl_output*>(
-        wl_registry_bind(registry, name, &wl_output_interface, std::min<std::uint32_t>(version, 2)));
+    out->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface,
+                                                           std::min<std::uint32_t>(version, 2)));
     wl_output_add_listener(out->output, &kOutputListener, out.get());
     globals->outputs.push_back(std::move(out));
   }
@@ -177,8 +176,10 @@ std::unique_ptr<KdeDesktop> KdeDesktop::Open(const char* displayName, std::strin
   // One read now: a missing permission shows before the run, not as a run that cannot pace.
   std::vector<ColourValue> probe;
   if (!desktop->screenshot_.Read({b.x, b.y, 1, 1}, kReadLimit, probe, error)) {
-    error += " (KWin lets programs read the screen when their desktop file lists "
-             "org.kde.KWin.ScreenShot2; see the README); " + std::string(kServes);
+    error +=
+        " (KWin lets programs read the screen when their desktop file lists "
+        "org.kde.KWin.ScreenShot2; see the README); " +
+        std::string(kServes);
     return nullptr;
   }
 
@@ -193,8 +194,8 @@ std::unique_ptr<KdeDesktop> KdeDesktop::Open(const char* displayName, std::strin
   }
   if (!hadPointer) {
     const std::int64_t warmEnd = WaylandLink::SteadyMicroseconds() + kWarmUpMicroseconds;
-    for (std::int64_t left; (left = warmEnd - WaylandLink::SteadyMicroseconds()) > 0 &&
-                            link.Connected();) {
+    for (std::int64_t left;
+         (left = warmEnd - WaylandLink::SteadyMicroseconds()) > 0 && link.Connected();) {
       link.Dispatch(left);
     }
   }

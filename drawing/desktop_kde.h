@@ -15,8 +15,8 @@
 //   X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
 //   X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
 // The build writes such files for its programs (app/resources/quenlo.desktop.in, configured into
-// the build's share/applications folder); a user copies them to ~/.local/share/applications. Without one,
-// KWin hides the fake input and Open says so.
+// the build's share/applications folder); a user copies them to ~/.local/share/applications.
+// Without one, KWin hides the fake input and Open says so.
 //
 // The rules of the wlroots route hold here too (wayland_link.h): the warm-up (the fake input
 // device gives a seat without a pointer one, and programs bind theirs a round trip later: Open
@@ -32,10 +32,10 @@
 // lifted by a release that Open sends.
 //
 // Ending a run from a signal, as WlrootsDesktop: InterruptWait() (LinuxDesktop's) ends the pause
-// in progress and the interrupt handler runs in the ordinary context; EmergencyRelease() writes a prepared
-// release of a second fake input device, on a second connection kept for this alone, with one
-// send(2) (KWin keeps one button state for the seat, whichever device pressed). Both are
-// async-signal-safe.
+// in progress and the interrupt handler runs in the ordinary context; EmergencyRelease() writes
+// a prepared release of a second fake input device, on a second connection kept for this alone,
+// with one send(2) (KWin keeps one button state for the seat, whichever device pressed). Both
+// are async-signal-safe.
 //
 // Errors: Open returns nullptr with a reason, naming the desktops this route serves, when there
 // is no Wayland display, KWin does not offer the fake input to us (not KDE, or no desktop file),

@@ -44,8 +44,7 @@ bool KwinImageToPixels(const KwinImageInfo& info, const std::vector<unsigned cha
       return false;
   }
   const std::uint64_t rowBytes = std::uint64_t{info.width} * 4;
-  if (info.stride < rowBytes ||
-      std::uint64_t{info.stride} * info.height > bytes.size()) {
+  if (info.stride < rowBytes || std::uint64_t{info.stride} * info.height > bytes.size()) {
     error = "KWin's screenshot is shorter than its description (" + std::to_string(bytes.size()) +
             " bytes)";
     return false;
@@ -87,8 +86,10 @@ int ReadReply(sd_bus_message* reply, void* data, sd_bus_error*) {
   auto* call = static_cast<Call*>(data);
   call->replied = true;
   if (const sd_bus_error* failure = sd_bus_message_get_error(reply)) {
-    call->error = std::string("KWin refused the screenshot: ") +
-                  (failure->message ? failure->message : failure->name ? failure->name : "?");
+    call->error =
+        std::string("KWin refused the screenshot: ") + (failure->message ? failure->message
+                                                        : failure->name  ? failure->name
+                                                                         : "?");
     return 0;
   }
   if (sd_bus_message_enter_container(reply, 'a', "{sv}") <= 0) {

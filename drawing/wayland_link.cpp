@@ -80,7 +80,8 @@ void WaylandLink::Dispatch(std::int64_t microseconds) {
   Flush();
   pollfd watched = {wl_display_get_fd(display_), POLLIN, 0};
   const timespec timeout = Timespec(microseconds);
-  if (ppoll(&watched, 1, &timeout, nullptr) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR))) {
+  if (ppoll(&watched, 1, &timeout, nullptr) > 0 &&
+      (watched.revents & (POLLIN | POLLHUP | POLLERR))) {
     wl_display_read_events(display_);
   } else {
     wl_display_cancel_read(display_);

@@ -25,8 +25,8 @@ TEST(KwinImageToPixels, ReadsEachFormatKwinWrites) {
     const bool words = format <= kKwinArgb32Premultiplied;
     std::vector<ColourValue> pixels;
     std::string error;
-    ASSERT_TRUE(KwinImageToPixels({"raw", 2, 1, 12, format}, words ? kWordOrder : kByteOrder, 2,
-                                  1, pixels, error))
+    ASSERT_TRUE(KwinImageToPixels({"raw", 2, 1, 12, format}, words ? kWordOrder : kByteOrder, 2, 1,
+                                  pixels, error))
         << format << ": " << error;
     EXPECT_EQ(pixels, (std::vector<ColourValue>{kRed, kBlue})) << format;
   }
@@ -40,9 +40,9 @@ TEST(KwinImageToPixels, RefusesImagesThatDoNotMatchTheirDescription) {
   } cases[] = {
       {{"png", 2, 1, 12, kKwinArgb32}, 12, "not raw"},
       {{"raw", 4, 2, 16, kKwinArgb32}, 32, "not 2 x 1"},  // a scaled screen
-      {{"raw", 2, 1, 12, 3}, 12, "format 3"},              // QImage::Format_Mono
-      {{"raw", 2, 1, 4, kKwinArgb32}, 12, "shorter"},      // stride below a row
-      {{"raw", 2, 1, 12, kKwinArgb32}, 11, "shorter"},     // the pipe ended early
+      {{"raw", 2, 1, 12, 3}, 12, "format 3"},             // QImage::Format_Mono
+      {{"raw", 2, 1, 4, kKwinArgb32}, 12, "shorter"},     // stride below a row
+      {{"raw", 2, 1, 12, kKwinArgb32}, 11, "shorter"},    // the pipe ended early
   };
   for (const Case& c : cases) {
     std::vector<unsigned char> bytes(c.bytes, 0);

@@ -24,10 +24,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const quenlo::ScreenRect area{static_cast<std::int32_t>(values[0]),
-                                static_cast<std::int32_t>(values[1]),
-                                static_cast<std::int32_t>(values[2]),
-                                static_cast<std::int32_t>(values[3])};
+  const quenlo::ScreenRect area{
+      static_cast<std::int32_t>(values[0]), static_cast<std::int32_t>(values[1]),
+      static_cast<std::int32_t>(values[2]), static_cast<std::int32_t>(values[3])};
   quenlo::KwinScreenshot screenshot;
   std::vector<quenlo::ColourValue> pixels;
   std::string error;
