@@ -42,7 +42,7 @@ DrawingBackend ChooseDrawingBackend(DrawingBackend requested, const DesktopOffer
 }
 
 bool DrawingBackendBuiltIn(DrawingBackend backend, bool x11Built, bool wlrootsBuilt,
-                           std::string& reason) {
+                           std::string& reason, bool kdeBuilt) {
   switch (backend) {
     case DrawingBackend::kX11:
       if (x11Built) return true;
@@ -53,8 +53,10 @@ bool DrawingBackendBuiltIn(DrawingBackend backend, bool x11Built, bool wlrootsBu
       reason = "the wlroots route is not built in this version (libwayland-client was missing)";
       return false;
     case DrawingBackend::kKde:
+      if (kdeBuilt) return true;
       reason =
-          "the kde route (KDE Plasma's fake input) is not built in this version; windows under "
+          "the kde route (KDE Plasma's fake input) is not built in this version (libwayland-client, "
+          "plasma-wayland-protocols or libsystemd was missing); windows under "
           "XWayland can be drawn into with --backend x11";
       return false;
     case DrawingBackend::kPortal:

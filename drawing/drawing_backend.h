@@ -31,6 +31,6 @@ DrawingBackend ChooseDrawingBackend(DrawingBackend requested, const DesktopOffer
 // True when `backend` (not kAuto) is in this build; else `reason` says so and what serves the
 // user meanwhile.
 bool DrawingBackendBuiltIn(DrawingBackend backend, bool x11Built, bool wlrootsBuilt,
-                           std::string& reason);
+                           std::string& reason, bool kdeBuilt = false);
 
 }  // namespace quenlo

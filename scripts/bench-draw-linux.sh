@@ -13,9 +13,12 @@
 #   BUILD_DIR  default build/native (built with the native preset)
 #   TARGET     mtpaint, kolourpaint, chromium:PAGE, firefox:PAGE (PAGE: lines, coalesced,
 #              signature, dropping); default all paint programs, Chromium's four pages and
-#              Firefox's lines page, then the wlroots route's two
+#              Firefox's lines page, then the wlroots route's two and the kde route's lines page
 #              wlroots:chromium:PAGE  the wlroots route: Chromium as a Wayland client of a
 #              headless sway (tools/targets/sway.sh), drawn into through the virtual pointer
+#              kde:chromium:PAGE  the kde route: Chromium as a Wayland client of a headless
+#              KWin (tools/targets/kde.sh), drawn into through KWin's fake input, quenlo-cli
+#              allowed by the build's desktop file
 # With a wlroots target it also prints the route's own figures: the cost of an input with no
 # target (a round trip each), and bursts of over 20,000 moves with nothing waiting for the
 # screen at several spacings (QUENLO_WLROOTS_EVENT_GAP_US): whether the page stays connected,
@@ -36,13 +39,15 @@ QUENLO_CLI=${QUENLO_CLI:-$build/tools/cli/quenlo-cli}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] ||
   targets=(mtpaint kolourpaint chromium:lines chromium:coalesced chromium:signature chromium:dropping firefox:lines
-    wlroots:chromium:lines wlroots:chromium:coalesced)
+    wlroots:chromium:lines wlroots:chromium:coalesced kde:chromium:lines)
 
 TARGETS_WORK=$(mktemp -d /tmp/quenlo-bench-draw.XXXXXX)
 source "$root/tools/targets/targets.sh"
 source "$root/tools/targets/sway.sh"
+source "$root/tools/targets/kde.sh"
 trap 'targets_cleanup; rm -rf "$TARGETS_WORK"' EXIT
 trap 'exit 130' INT TERM
+QUENLO_KWIN_SCREEN=$(realpath "$build/tools/targets/quenlo-kwin-screen" 2>/dev/null) && export QUENLO_KWIN_SCREEN
 
 line_drawing=$root/app/tests/pictures/line_drawing.png
 format="%-26s %-8s %-7s %6s %7s %8s %6s %7s %6s %6s %8s %6s %6s\n"
@@ -108,6 +113,16 @@ wlroots_route_figures() {
   target_stop
 }
 
+# kde_route_figures: the input's cost with no target; then KWin is stopped.
+kde_route_figures() {
+  target_stop
+  local out=$TARGETS_WORK/cost.out
+  QUENLO_KDE_EVENT_GAP_US=0 "$QUENLO_CLI" draw --builtin --pacing none --delay 0 --at 10,10 >"$out" 2>&1
+  DRAW_SUMMARY=$(grep '^drawn ' "$out" | tail -n 1)
+  echo "kde: an input with no target (a move and its round trip): $(microseconds_a_move) us a move over $(summary_figure moves) moves"
+  kde_stop
+}
+
 for spec in "${targets[@]}"; do
   ROUTE=
   if [ "${spec%%:*}" = wlroots ]; then
@@ -117,6 +132,16 @@ for spec in "${targets[@]}"; do
   elif [ -n "${SWAY_PID:-}" ]; then
     target_stop
     sway_stop
+  fi
+  if [ "${spec%%:*}" = kde ]; then
+    ROUTE=kde
+    spec=${spec#kde:}
+    if [ -z "${KDE_PID:-}" ]; then
+      kde_start "$build/share/applications/quenlo-cli.desktop" ||
+        { echo "kde: headless KWin did not start"; continue; }
+    fi
+  elif [ -n "${KDE_PID:-}" ]; then
+    kde_route_figures
   fi
   target=${spec%%:*} page=
   [ "$spec" != "$target" ] && page=${spec#*:}
@@ -128,6 +153,7 @@ for spec in "${targets[@]}"; do
     for mode in paced none fast; do measure "$target" "$page" "$picture_name" "$mode"; done
   done
 done
+if [ -n "${KDE_PID:-}" ]; then kde_route_figures; fi
 if [ -n "${SWAY_PID:-}" ]; then
   target_stop
   wlroots_route_figures

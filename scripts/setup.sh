@@ -36,6 +36,10 @@ target_packages=(mtpaint kolourpaint chromium firefox-esr)
 # and GTK 3 for Python for the GTK test canvas (tools/targets/gtk_canvas.py).
 native_packages+=(libwayland-dev)
 target_packages+=(sway swaybg grim python3-gi python3-gi-cairo gir1.2-gtk-3.0)
+# The KDE route (drawing/desktop_kde.*): KWin's protocol files and sd-bus; its tests under a
+# headless KWin with a private session bus (tools/targets/kde.sh).
+native_packages+=(plasma-wayland-protocols libsystemd-dev)
+target_packages+=(kwin-wayland dbus)
 command -v npm >/dev/null || target_packages+=(nodejs npm)
 
 needs_install() {

@@ -45,6 +45,7 @@ TEST(DrawingBackendBuiltIn, RoutesNotInTheBuildSaySo) {
   EXPECT_TRUE(DrawingBackendBuiltIn(DrawingBackend::kWlroots, false, true, reason));
   EXPECT_FALSE(DrawingBackendBuiltIn(DrawingBackend::kWlroots, true, false, reason));
   EXPECT_NE(reason.find("not built in this version"), std::string::npos) << reason;
+  EXPECT_TRUE(DrawingBackendBuiltIn(DrawingBackend::kKde, false, false, reason, true));
   for (const DrawingBackend missing : {DrawingBackend::kKde, DrawingBackend::kPortal}) {
     reason.clear();
     EXPECT_FALSE(DrawingBackendBuiltIn(missing, true, true, reason));

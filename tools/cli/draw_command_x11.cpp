@@ -3,7 +3,8 @@
 // planner or fast strokes, paced on the screen unless --pacing none.
 //
 // The route (--backend, default auto: drawing_backend.h) is X11 (XTEST) or, on a wlroots
-// Wayland compositor, its virtual pointer (desktop_wlroots.h). --at X,Y draws at once with the
+// Wayland compositor, its virtual pointer (desktop_wlroots.h), or on KDE Plasma KWin's fake input
+// (desktop_kde.h). --at X,Y draws at once with the
 // picture's top-left at that screen point; --hotkey (X11 only: Wayland has no global keys)
 // waits for the hotkey (F5, or the next free candidate) and draws at the pointer. During a run
 // the hotkey and Esc stop it. SIGINT and SIGTERM stop it too; the left button is released on
@@ -24,6 +25,9 @@
 #include "drawing/global_keys_x11.h"
 #ifdef QUENLO_HAVE_WAYLAND
 #include "drawing/desktop_wlroots.h"
+#endif
+#ifdef QUENLO_HAVE_KDE
+#include "drawing/desktop_kde.h"
 #endif
 #include "tools/cli/commands.h"
 #include "tools/cli/picture_options.h"
@@ -293,7 +297,12 @@ int RunDrawCommand(const std::vector<std::string>& args) {
 #else
   constexpr bool kWlrootsBuilt = false;
 #endif
-  if (!DrawingBackendBuiltIn(backend, true, kWlrootsBuilt, error)) {
+#ifdef QUENLO_HAVE_KDE
+  constexpr bool kKdeBuilt = true;
+#else
+  constexpr bool kKdeBuilt = false;
+#endif
+  if (!DrawingBackendBuiltIn(backend, true, kWlrootsBuilt, error, kKdeBuilt)) {
     std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
     return kExitFailed;
   }
@@ -305,6 +314,16 @@ int RunDrawCommand(const std::vector<std::string>& args) {
 #ifdef QUENLO_HAVE_WAYLAND
   if (backend == DrawingBackend::kWlroots) {
     std::unique_ptr<WlrootsDesktop> desktop = WlrootsDesktop::Open(nullptr, error);
+    if (!desktop) {
+      std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
+      return kExitFailed;
+    }
+    return DrawOn(*desktop, result, planOptions, drawOptions);
+  }
+#endif
+#ifdef QUENLO_HAVE_KDE
+  if (backend == DrawingBackend::kKde) {
+    std::unique_ptr<KdeDesktop> desktop = KdeDesktop::Open(nullptr, error);
     if (!desktop) {
       std::fprintf(stderr, "quenlo-cli: %s\n", error.c_str());
       return kExitFailed;

@@ -179,6 +179,9 @@ EOF
 # A page is ready when its window's name says so (tools/testpages/page.js); on Wayland sway's
 # window tree has the name (sway.sh).
 target_page_ready() {
+  # KWin lists its windows to no other program: the canvas's marker (target_canvas_settled) is
+  # the sign there.
+  [ "${QUENLO_SCREEN:-}" = kde ] && return 0
   if [ "${QUENLO_SCREEN:-}" = wayland ]; then
     swaymsg -t get_tree 2>/dev/null | grep -q "\"name\": \"quenlo-$1 ready\""
   else
@@ -194,7 +197,7 @@ start_chromium() {
   rm -rf "$profile" && mkdir -p "$profile"
   targets_serve_pages || return 1
   local platform=
-  [ "${QUENLO_SCREEN:-}" = wayland ] && platform=--ozone-platform=wayland
+  case ${QUENLO_SCREEN:-} in wayland | kde) platform=--ozone-platform=wayland ;; esac
   chromium $platform --no-sandbox --test-type --disable-gpu --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --disable-quic --disable-default-apps \
     --force-device-scale-factor=1 --user-data-dir="$profile" \
@@ -264,7 +267,7 @@ target_start() {
   DRAW_X=$((TARGET_X + TARGET_MARGIN)) DRAW_Y=$((TARGET_Y + TARGET_MARGIN))
   # The pointer waits off the drawing's area, inside the target's window. On Wayland only the
   # drawing's own pointer moves it.
-  [ "${QUENLO_SCREEN:-}" = wayland ] || xdotool mousemove $((TARGET_X + 4)) $((TARGET_Y + TARGET_CANVAS_H - 4))
+  [ -n "${QUENLO_SCREEN:-}" ] || xdotool mousemove $((TARGET_X + 4)) $((TARGET_Y + TARGET_CANVAS_H - 4))
 }
 
 # targets_end PID SECONDS: ends the process PID, by force when it is still there after SECONDS,
@@ -285,6 +288,7 @@ target_stop() {
 targets_cleanup() {
   target_stop
   [ -z "${SWAY_PID:-}" ] || sway_stop
+  [ -z "${KDE_PID:-}" ] || kde_stop
   if [ -n "$TARGETS_SERVER_PID" ]; then
     kill "$TARGETS_SERVER_PID" 2>/dev/null
     wait "$TARGETS_SERVER_PID" 2>/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads what the X screen shows, for readying drawing targets and checking their drawings.
 With QUENLO_SCREEN=wayland it reads a wlroots compositor's screen instead, through grim
-(wlr-screencopy), at WAYLAND_DISPLAY (tools/targets/sway.sh sets both).
+(wlr-screencopy), at WAYLAND_DISPLAY (tools/targets/sway.sh sets both); with QUENLO_SCREEN=kde
+through KWin's ScreenShot2 D-Bus call (tools/targets/kde.sh).
 
 Usage:
   x_screen.py locate                     where the canvas marker's top-left is on the screen: "X Y"
@@ -65,8 +66,31 @@ def grim_capture(area=None):
     return width, height, data[pos + 1 : pos + 1 + width * height * 3]
 
 
+def on_kwin():
+    return os.environ.get("QUENLO_SCREEN") == "kde"
+
+
+def kwin_capture(area=None):
+    """(width, height, RGB bytes) of the area (x, y, width, height) (None: the whole screen,
+    QUENLO_KWIN_SCREEN_SIZE "WxH"), read through KWin's ScreenShot2 D-Bus call by
+    quenlo-kwin-screen (QUENLO_KWIN_SCREEN), which tools/targets/kde.sh allows by a desktop file."""
+    if not area:
+        width, height = (int(v) for v in os.environ["QUENLO_KWIN_SCREEN_SIZE"].split("x"))
+        area = (0, 0, width, height)
+    command = [os.environ["QUENLO_KWIN_SCREEN"]] + [str(v) for v in area]
+    result = subprocess.run(command, capture_output=True, timeout=20)
+    if result.returncode != 0:
+        raise RuntimeError(result.stderr.decode(errors="replace").strip())
+    header = b"P6\n%d %d\n255\n" % (area[2], area[3])
+    if not result.stdout.startswith(header):
+        raise RuntimeError("quenlo-kwin-screen gave no %dx%d picture" % (area[2], area[3]))
+    return area[2], area[3], result.stdout[len(header) :]
+
+
 def read_area(x, y, width, height, shown=None):
     """The screen area's pixels as RGB bytes, row by row from its top-left."""
+    if on_kwin():
+        return kwin_capture((x, y, width, height))[2]
     if on_wayland():
         w, h, rgb = grim_capture("%d,%d %dx%d" % (x, y, width, height))
         if (w, h) != (width, height):
@@ -246,7 +270,9 @@ def main(args):
     command, rest = args[0], args[1:]
     try:
         if command == "locate" and not rest:
-            if on_wayland():
+            if on_kwin():
+                width, height, rgb = kwin_capture()
+            elif on_wayland():
                 width, height, rgb = grim_capture()
             else:
                 width, height = screen_size()
