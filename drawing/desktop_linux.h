@@ -9,6 +9,8 @@
 #pragma once
 
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -113,8 +115,18 @@ class LinuxDesktop : public Desktop, public Screen {
       if (n > 0) {
         sent += static_cast<std::size_t>(n);
       } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-        break;
+        return;
       }
+    }
+    // The caller usually ends the program next, which closes the socket. A server that sees the
+    // hang-up before it has read the release drops the client unread (the X server and
+    // libwayland's both do): one run in three of a release-and-exit left the button down. So
+    // wait, within a bound, until the server has taken the bytes off the socket.
+    const timespec step = {0, 1'000'000};
+    for (int waited = 0; waited < 500; ++waited) {
+      int unread = 0;
+      if (ioctl(socket, SIOCOUTQ, &unread) != 0 || unread <= 0) return;
+      nanosleep(&step, nullptr);
     }
   }
 
