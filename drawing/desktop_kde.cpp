@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "drawing/wayland_outputs.h"
 #include "fake-input-client-protocol.h"
 
 namespace quenlo {
@@ -20,34 +21,6 @@ constexpr std::int64_t kReadLimit = 5'000'000;
 constexpr const char* kApplicationName = "Quenlo";
 constexpr const char* kReason = "draws a picture with the mouse";
 
-std::uint32_t SteadyMilliseconds() {
-  return static_cast<std::uint32_t>(WaylandLink::SteadyMicroseconds() / 1000);
-}
-
-struct Output {
-  wl_output* output = nullptr;
-  ScreenRect area;
-};
-
-void OutputGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t,
-                    std::int32_t, std::int32_t, const char*, const char*, std::int32_t) {
-  auto* out = static_cast<Output*>(data);
-  out->area.x = x;
-  out->area.y = y;
-}
-void OutputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
-                std::int32_t height, std::int32_t) {
-  if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
-  auto* out = static_cast<Output*>(data);
-  out->area.width = width;
-  out->area.height = height;
-}
-void OutputDone(void*, wl_output*) {}
-void OutputScale(void*, wl_output*, std::int32_t) {}
-// Bound at version 2: the name and description events (version 4) never come.
-const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone,
-                                            OutputScale,    nullptr,    nullptr};
-
 }  // namespace
 
 struct KdeDesktop::Globals {
@@ -55,7 +28,7 @@ struct KdeDesktop::Globals {
   std::uint32_t seatCapabilities = 0;
   org_kde_kwin_fake_input* fakeInput = nullptr;
   std::uint32_t fakeInputVersion = 0;
-  std::vector<std::unique_ptr<Output>> outputs;
+  WaylandOutputs outputs;
   org_kde_kwin_fake_input* emergencyFakeInput = nullptr;
 };
 
@@ -78,11 +51,7 @@ void RegistryGlobal(void* data, wl_registry* registry, std::uint32_t name, const
     globals->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
     wl_seat_add_listener(globals->seat, &kSeatListener, globals);
   } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
-    auto out = std::make_unique<Output>();
-    out->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface,
-                                                           std::min<std::uint32_t>(version, 2)));
-    wl_output_add_listener(out->output, &kOutputListener, out.get());
-    globals->outputs.push_back(std::move(out));
+    globals->outputs.Bind(registry, name, version);
   }
 }
 void RegistryGlobalRemove(void*, wl_registry*, std::uint32_t) {}
@@ -99,25 +68,6 @@ void EmergencyGlobal(void* data, wl_registry* registry, std::uint32_t name, cons
   }
 }
 const wl_registry_listener kEmergencyRegistryListener = {EmergencyGlobal, RegistryGlobalRemove};
-
-ScreenRect BoundingBox(const std::vector<std::unique_ptr<Output>>& outputs) {
-  ScreenRect box;
-  for (const auto& out : outputs) {
-    const ScreenRect& a = out->area;
-    if (a.Empty()) continue;
-    if (box.Empty()) {
-      box = a;
-      continue;
-    }
-    const std::int32_t right = std::max(box.x + box.width, a.x + a.width);
-    const std::int32_t bottom = std::max(box.y + box.height, a.y + a.height);
-    box.x = std::min(box.x, a.x);
-    box.y = std::min(box.y, a.y);
-    box.width = right - box.x;
-    box.height = bottom - box.y;
-  }
-  return box;
-}
 
 }  // namespace
 
@@ -152,12 +102,12 @@ std::unique_ptr<KdeDesktop> KdeDesktop::Open(const char* displayName, std::strin
             ", without absolute motion (version 3, Plasma 5.9 or later); " + kServes;
     return nullptr;
   }
-  if (!g.seat || g.outputs.empty()) {
+  if (!g.seat || g.outputs.Empty()) {
     error = std::string("the Wayland compositor has no ") + (g.seat ? "output" : "seat") + "; " +
             kServes;
     return nullptr;
   }
-  desktop->bounds_ = BoundingBox(g.outputs);
+  desktop->bounds_ = g.outputs.Bounds();
   if (desktop->bounds_.Empty()) {
     error = "the Wayland compositor's outputs have no size; " + std::string(kServes);
     return nullptr;
@@ -187,18 +137,9 @@ std::unique_ptr<KdeDesktop> KdeDesktop::Open(const char* displayName, std::strin
   const bool hadPointer = g.seatCapabilities & WL_SEAT_CAPABILITY_POINTER;
   org_kde_kwin_fake_input_authenticate(g.fakeInput, kApplicationName, kReason);
   link.RoundTrip(kRoundTripLimit);
-  const std::int64_t capabilityLimit = WaylandLink::SteadyMicroseconds() + kRoundTripLimit;
-  while (!(g.seatCapabilities & WL_SEAT_CAPABILITY_POINTER) && link.Connected() &&
-         WaylandLink::SteadyMicroseconds() < capabilityLimit) {
-    link.Dispatch(10'000);
-  }
-  if (!hadPointer) {
-    const std::int64_t warmEnd = WaylandLink::SteadyMicroseconds() + kWarmUpMicroseconds;
-    for (std::int64_t left;
-         (left = warmEnd - WaylandLink::SteadyMicroseconds()) > 0 && link.Connected();) {
-      link.Dispatch(left);
-    }
-  }
+  link.DispatchUntil([&g] { return g.seatCapabilities & WL_SEAT_CAPABILITY_POINTER; },
+                     kRoundTripLimit);
+  if (!hadPointer) link.DispatchUntil([] { return false; }, kWarmUpMicroseconds);
   // KWin keeps the seat's button down when the program that pressed it through a fake input
   // device is killed (SIGKILL, a crash): the next press would not reach the target, and its
   // first stroke was lost. KWin counts the button per seat, so our release lifts it.
@@ -283,7 +224,7 @@ void KdeDesktop::LeftButtonUp() {
 
 void KdeDesktop::HandOver() { link_.RoundTrip(kRoundTripLimit); }
 
-std::uint32_t KdeDesktop::UptimeMilliseconds() { return SteadyMilliseconds(); }
+std::uint32_t KdeDesktop::UptimeMilliseconds() { return WaylandLink::SteadyMilliseconds(); }
 
 std::int64_t KdeDesktop::NowMicroseconds() { return WaylandLink::SteadyMicroseconds(); }
 

@@ -1,7 +1,6 @@
 #include "drawing/desktop_wlroots.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -10,11 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "drawing/wayland_outputs.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -25,46 +24,9 @@ namespace {
 constexpr std::uint32_t kButtonLeft = 0x110;  // BTN_LEFT of linux/input-event-codes.h
 constexpr std::int64_t kRoundTripLimit = 1'000'000;
 constexpr std::int64_t kCaptureLimit = 2'000'000;
-// A compositor that takes nothing from a full socket for this long counts as gone.
-constexpr std::int64_t kStuckLimit = 5'000'000;
 // The virtual pointer's request numbers, for the prepared release (the generated header's).
 constexpr std::uint32_t kButtonOpcode = ZWLR_VIRTUAL_POINTER_V1_BUTTON;
 constexpr std::uint32_t kFrameOpcode = ZWLR_VIRTUAL_POINTER_V1_FRAME;
-
-std::int64_t SteadyMicroseconds() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-std::uint32_t SteadyMilliseconds() { return static_cast<std::uint32_t>(SteadyMicroseconds() / 1000); }
-
-struct Output {
-  wl_output* output = nullptr;
-  ScreenRect area;  // in the compositor's space
-  std::int32_t scale = 1;
-};
-
-void OutputGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t,
-                    std::int32_t, std::int32_t, const char*, const char*, std::int32_t) {
-  auto* out = static_cast<Output*>(data);
-  out->area.x = x;
-  out->area.y = y;
-}
-void OutputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
-                std::int32_t height, std::int32_t) {
-  if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
-  auto* out = static_cast<Output*>(data);
-  out->area.width = width;
-  out->area.height = height;
-}
-void OutputDone(void*, wl_output*) {}
-void OutputScale(void* data, wl_output*, std::int32_t factor) {
-  static_cast<Output*>(data)->scale = factor;
-}
-// Bound at version 2: the name and description events (version 4) never come.
-const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale,
-                                           nullptr, nullptr};
 
 }  // namespace
 
@@ -78,7 +40,7 @@ struct WlrootsDesktop::Globals {
   zwlr_screencopy_manager_v1* screencopy = nullptr;
   std::uint32_t screencopyVersion = 0;
   bool kdeFakeInput = false;
-  std::vector<std::unique_ptr<Output>> outputs;
+  WaylandOutputs outputs;
   zwlr_virtual_pointer_v1* pointer = nullptr;
   // The second connection's, for EmergencyRelease.
   wl_registry* emergencyRegistry = nullptr;
@@ -129,11 +91,7 @@ void RegistryGlobal(void* data, wl_registry* registry, std::uint32_t name, const
     globals->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
     wl_seat_add_listener(globals->seat, &kSeatListener, globals);
   } else if (which == wl_output_interface.name) {
-    auto out = std::make_unique<Output>();
-    out->output = static_cast<wl_output*>(
-        wl_registry_bind(registry, name, &wl_output_interface, std::min<std::uint32_t>(version, 2)));
-    wl_output_add_listener(out->output, &kOutputListener, out.get());
-    globals->outputs.push_back(std::move(out));
+    globals->outputs.Bind(registry, name, version);
   } else if (which == "org_kde_kwin_fake_input") {
     globals->kdeFakeInput = true;
   }
@@ -152,12 +110,6 @@ void EmergencyGlobal(void* data, wl_registry* registry, std::uint32_t name, cons
   }
 }
 const wl_registry_listener kEmergencyRegistryListener = {EmergencyGlobal, RegistryGlobalRemove};
-
-std::string NoDisplayReason(const char* displayName) {
-  const char* shown = displayName ? displayName : std::getenv("WAYLAND_DISPLAY");
-  return std::string("cannot connect to the Wayland display '") + (shown ? shown : "wayland-0") +
-         "': " + std::strerror(errno);
-}
 
 // One screen capture's state, filled by the frame's events.
 struct Capture {
@@ -220,30 +172,30 @@ WlrootsDesktop::WlrootsDesktop() : globals_(std::make_unique<Globals>()) {}
 
 bool WlrootsDesktop::Probe(const char* displayName, bool& virtualPointer, bool& kdeFakeInput) {
   virtualPointer = kdeFakeInput = false;
-  wl_display* display = wl_display_connect(displayName);
-  if (!display) return false;
+  WaylandLink link;  // the proxies go with the connection
+  std::string ignored;
+  if (!link.Connect(displayName, ignored)) return false;
   Globals globals;
-  globals.registry = wl_display_get_registry(display);
+  globals.registry = wl_display_get_registry(link.Display());
   wl_registry_add_listener(globals.registry, &kRegistryListener, &globals);
-  const bool answered = wl_display_roundtrip(display) >= 0;
+  const bool answered = link.RoundTrip(kRoundTripLimit);
   virtualPointer = globals.pointerManager != nullptr;
   kdeFakeInput = globals.kdeFakeInput;
-  wl_display_disconnect(display);  // the proxies go with the connection
   return answered;
 }
 
 std::unique_ptr<WlrootsDesktop> WlrootsDesktop::Open(const char* displayName, std::string& error) {
   std::unique_ptr<WlrootsDesktop> desktop(new WlrootsDesktop());
   Globals& g = *desktop->globals_;
-  desktop->display_ = wl_display_connect(displayName);
-  if (!desktop->display_) {
-    error = NoDisplayReason(displayName) + "; " + kServes;
+  WaylandLink& link = desktop->link_;
+  if (!link.Connect(displayName, error)) {
+    error += "; " + std::string(kServes);
     return nullptr;
   }
-  g.registry = wl_display_get_registry(desktop->display_);
+  g.registry = wl_display_get_registry(link.Display());
   wl_registry_add_listener(g.registry, &kRegistryListener, &g);
   // The first round trip lists the globals, the second their first events (outputs, the seat).
-  if (wl_display_roundtrip(desktop->display_) < 0 || wl_display_roundtrip(desktop->display_) < 0) {
+  if (!link.RoundTrip(kRoundTripLimit) || !link.RoundTrip(kRoundTripLimit)) {
     error = "the Wayland compositor did not answer; " + std::string(kServes);
     return nullptr;
   }
@@ -255,29 +207,13 @@ std::unique_ptr<WlrootsDesktop> WlrootsDesktop::Open(const char* displayName, st
   need(g.screencopy, "screen capture (zwlr_screencopy_manager_v1)");
   need(g.shm, "shared memory (wl_shm)");
   need(g.seat, "a seat");
-  need(!g.outputs.empty(), "an output");
+  need(!g.outputs.Empty(), "an output");
   if (!missing.empty()) {
     error = "this Wayland compositor offers no " + missing + ": " + kServes +
             " (KDE and GNOME have routes of their own)";
     return nullptr;
   }
-  bool first = true;
-  for (const auto& out : g.outputs) {
-    const ScreenRect& a = out->area;
-    if (a.Empty()) continue;
-    if (first) {
-      desktop->bounds_ = a;
-      first = false;
-      continue;
-    }
-    ScreenRect& b = desktop->bounds_;
-    const std::int32_t right = std::max(b.x + b.width, a.x + a.width);
-    const std::int32_t bottom = std::max(b.y + b.height, a.y + a.height);
-    b.x = std::min(b.x, a.x);
-    b.y = std::min(b.y, a.y);
-    b.width = right - b.x;
-    b.height = bottom - b.y;
-  }
+  desktop->bounds_ = g.outputs.Bounds();
   if (desktop->bounds_.Empty()) {
     error = "the Wayland compositor's outputs have no size; " + std::string(kServes);
     return nullptr;
@@ -295,33 +231,26 @@ std::unique_ptr<WlrootsDesktop> WlrootsDesktop::Open(const char* displayName, st
   // The warm-up (see the header).
   const bool hadPointer = g.seatCapabilities & WL_SEAT_CAPABILITY_POINTER;
   g.pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g.pointerManager, g.seat);
-  const std::int64_t capabilityLimit = SteadyMicroseconds() + kRoundTripLimit;
-  desktop->Flush();
-  while (!(g.seatCapabilities & WL_SEAT_CAPABILITY_POINTER) && desktop->Connected() &&
-         SteadyMicroseconds() < capabilityLimit) {
-    desktop->Dispatch(10'000);
-  }
-  if (!hadPointer) {
-    const std::int64_t warmEnd = SteadyMicroseconds() + kWarmUpMicroseconds;
-    for (std::int64_t left; (left = warmEnd - SteadyMicroseconds()) > 0 && desktop->Connected();) {
-      desktop->Dispatch(left);
-    }
-  }
-  if (!desktop->Connected()) {
-    error = "the Wayland compositor dropped the connection: " + desktop->connectionError_;
+  link.Flush();
+  link.DispatchUntil([&g] { return g.seatCapabilities & WL_SEAT_CAPABILITY_POINTER; },
+                     kRoundTripLimit);
+  if (!hadPointer) link.DispatchUntil([] { return false; }, kWarmUpMicroseconds);
+  if (!link.Connected()) {
+    error = "the Wayland compositor dropped the connection: " + link.Error();
     return nullptr;
   }
 
   // The second connection, with a virtual pointer of its own and its release prepared.
-  desktop->emergencyDisplay_ = wl_display_connect(displayName);
-  if (desktop->emergencyDisplay_) {
-    g.emergencyRegistry = wl_display_get_registry(desktop->emergencyDisplay_);
+  WaylandLink& spare = desktop->emergencyLink_;
+  std::string spareError;
+  if (spare.Connect(displayName, spareError)) {
+    g.emergencyRegistry = wl_display_get_registry(spare.Display());
     wl_registry_add_listener(g.emergencyRegistry, &kEmergencyRegistryListener, &g);
-    wl_display_roundtrip(desktop->emergencyDisplay_);
+    spare.RoundTrip(kRoundTripLimit);
     if (g.emergencyManager) {
       g.emergencyPointer =
           zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g.emergencyManager, nullptr);
-      wl_display_roundtrip(desktop->emergencyDisplay_);
+      spare.RoundTrip(kRoundTripLimit);
       const std::uint32_t id = wl_proxy_get_id(reinterpret_cast<wl_proxy*>(g.emergencyPointer));
       std::uint32_t* r = desktop->releaseRequest_;
       r[0] = id;
@@ -331,7 +260,7 @@ std::unique_ptr<WlrootsDesktop> WlrootsDesktop::Open(const char* displayName, st
       r[4] = WL_POINTER_BUTTON_STATE_RELEASED;
       r[5] = id;
       r[6] = (8u << 16) | kFrameOpcode;
-      desktop->emergencySocket_ = wl_display_get_fd(desktop->emergencyDisplay_);
+      desktop->emergencySocket_ = wl_display_get_fd(spare.Display());
     }
   }
   if (desktop->emergencySocket_ < 0) {
@@ -342,72 +271,14 @@ std::unique_ptr<WlrootsDesktop> WlrootsDesktop::Open(const char* displayName, st
 }
 
 WlrootsDesktop::~WlrootsDesktop() {
-  if (display_) {
-    if (buttonDown_ && !emergencySent_) LeftButtonUp();
-    if (globals_->pointer) zwlr_virtual_pointer_v1_destroy(globals_->pointer);
-    globals_->DropSharedMemory();
-    if (Connected()) {
-      Flush();
-      wl_display_roundtrip(display_);
-    }
-    wl_display_disconnect(display_);
+  if (!link_.Display()) return;
+  if (buttonDown_ && !emergencySent_) LeftButtonUp();
+  if (globals_->pointer) zwlr_virtual_pointer_v1_destroy(globals_->pointer);
+  globals_->DropSharedMemory();
+  if (link_.Connected()) {
+    link_.Flush();
+    link_.RoundTrip(kRoundTripLimit);
   }
-  if (emergencyDisplay_) wl_display_disconnect(emergencyDisplay_);
-}
-
-bool WlrootsDesktop::Connected() {
-  if (!connectionError_.empty()) return false;
-  const int code = wl_display_get_error(display_);
-  if (code == 0) return true;
-  connectionError_ = code == EPROTO ? "a protocol error" : std::strerror(code);
-  return false;
-}
-
-void WlrootsDesktop::Flush() {
-  std::int64_t giveUpAt = 0;
-  while (Connected()) {
-    if (wl_display_flush(display_) >= 0) return;
-    if (errno != EAGAIN) {
-      connectionError_ = std::string("cannot send: ") + std::strerror(errno);
-      return;
-    }
-    // The socket is full: the compositor reads it again soon, unless it hangs.
-    const std::int64_t now = SteadyMicroseconds();
-    if (giveUpAt == 0) giveUpAt = now + kStuckLimit;
-    if (now > giveUpAt) {
-      connectionError_ = "the compositor stopped reading our inputs";
-      return;
-    }
-    pollfd writable = {wl_display_get_fd(display_), POLLOUT, 0};
-    poll(&writable, 1, 100);
-  }
-}
-
-void WlrootsDesktop::Dispatch(std::int64_t microseconds) {
-  if (!Connected()) return;
-  while (wl_display_prepare_read(display_) != 0) {
-    if (wl_display_dispatch_pending(display_) < 0) return;
-  }
-  Flush();
-  pollfd watched = {wl_display_get_fd(display_), POLLIN, 0};
-  const std::int64_t wait = std::max<std::int64_t>(microseconds, 0);
-  const timespec timeout = {static_cast<time_t>(wait / 1'000'000),
-                            static_cast<long>(wait % 1'000'000 * 1000)};
-  if (ppoll(&watched, 1, &timeout, nullptr) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR))) {
-    wl_display_read_events(display_);
-  } else {
-    wl_display_cancel_read(display_);
-  }
-  wl_display_dispatch_pending(display_);
-  Connected();
-}
-
-void WlrootsDesktop::PaceInput() {
-  for (std::int64_t left; (left = lastInputAt_ + eventGap_ - SteadyMicroseconds()) > 0;) {
-    const timespec pause = {0, static_cast<long>(left * 1000)};
-    nanosleep(&pause, nullptr);
-  }
-  lastInputAt_ = SteadyMicroseconds();
 }
 
 ScreenPoint WlrootsDesktop::GetCursor() { return cursor_; }
@@ -418,27 +289,28 @@ void WlrootsDesktop::SetCursor(std::int32_t x, std::int32_t y) {
   const std::int32_t cy = std::clamp(y, bounds_.y, bounds_.y + bounds_.height - 1);
   cursor_ = {cx, cy};
   ++cursorMoves_;
-  if (!Connected()) return;
-  PaceInput();
+  if (!link_.Connected()) return;
+  link_.SpaceInput(eventGap_);
   // The compositor scales x / extent to its layout in floating point, and programs take the
   // pixel under the pointer by rounding down: a position at a pixel's edge came out one pixel
   // short now and then (113 of 1280 as 112.996). Half-pixel units put it at the pixel's middle.
   zwlr_virtual_pointer_v1_motion_absolute(
-      globals_->pointer, SteadyMilliseconds(), static_cast<std::uint32_t>(2 * (cx - bounds_.x) + 1),
+      globals_->pointer, WaylandLink::SteadyMilliseconds(),
+      static_cast<std::uint32_t>(2 * (cx - bounds_.x) + 1),
       static_cast<std::uint32_t>(2 * (cy - bounds_.y) + 1),
       static_cast<std::uint32_t>(2 * bounds_.width), static_cast<std::uint32_t>(2 * bounds_.height));
   zwlr_virtual_pointer_v1_frame(globals_->pointer);
-  Flush();
+  link_.Flush();
 }
 
 void WlrootsDesktop::Button(bool down) {
-  if (!Connected()) return;
-  PaceInput();
+  if (!link_.Connected()) return;
+  link_.SpaceInput(eventGap_);
   zwlr_virtual_pointer_v1_button(
-      globals_->pointer, SteadyMilliseconds(), kButtonLeft,
+      globals_->pointer, WaylandLink::SteadyMilliseconds(), kButtonLeft,
       down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
   zwlr_virtual_pointer_v1_frame(globals_->pointer);
-  Flush();
+  link_.Flush();
 }
 
 void WlrootsDesktop::LeftButtonDown() {
@@ -453,72 +325,32 @@ void WlrootsDesktop::LeftButtonUp() {
   buttonDown_ = false;
 }
 
-void WlrootsDesktop::HandOver() {
-  if (!Connected()) return;
-  bool done = false;
-  wl_callback* callback = wl_display_sync(display_);
-  static const wl_callback_listener kDone = {
-      [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
-  wl_callback_add_listener(callback, &kDone, &done);
-  const std::int64_t limit = SteadyMicroseconds() + kRoundTripLimit;
-  while (!done && Connected() && SteadyMicroseconds() < limit) Dispatch(limit - SteadyMicroseconds());
-  wl_callback_destroy(callback);
-}
+void WlrootsDesktop::HandOver() { link_.RoundTrip(kRoundTripLimit); }
 
-std::uint32_t WlrootsDesktop::UptimeMilliseconds() { return SteadyMilliseconds(); }
+std::uint32_t WlrootsDesktop::UptimeMilliseconds() { return WaylandLink::SteadyMilliseconds(); }
 
-std::int64_t WlrootsDesktop::NowMicroseconds() { return SteadyMicroseconds(); }
+std::int64_t WlrootsDesktop::NowMicroseconds() { return WaylandLink::SteadyMicroseconds(); }
 
 void WlrootsDesktop::Wait(std::int64_t microseconds) {
-  const std::int64_t deadline = SteadyMicroseconds() + (microseconds > 0 ? microseconds : 0);
+  const std::int64_t deadline =
+      WaylandLink::SteadyMicroseconds() + std::max<std::int64_t>(microseconds, 0);
   for (;;) {
-    if (Interrupted() || (!Connected() && !lossReported_)) {
-      lossReported_ = lossReported_ || !Connected();
+    if (Interrupted() || (!link_.Connected() && !lossReported_)) {
+      lossReported_ = lossReported_ || !link_.Connected();
       TakeInterrupt();
       return;
     }
-    const std::int64_t left = deadline - SteadyMicroseconds();
-    if (left <= 0) {
-      if (Connected() && wl_display_prepare_read(display_) == 0) {
-        // Events that came meanwhile, without waiting.
-        pollfd readable = {wl_display_get_fd(display_), POLLIN, 0};
-        if (poll(&readable, 1, 0) > 0) {
-          wl_display_read_events(display_);
-        } else {
-          wl_display_cancel_read(display_);
-        }
-        wl_display_dispatch_pending(display_);
-      }
-      return;
-    }
-    if (!Connected()) {
-      const timespec pause = {static_cast<time_t>(left / 1'000'000),
-                              static_cast<long>(left % 1'000'000 * 1000)};
-      pollfd wake = {WakeFd(), POLLIN, 0};
-      ppoll(&wake, 1, &pause, nullptr);
-      continue;
-    }
-    while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
-    Flush();
-    pollfd watched[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {WakeFd(), POLLIN, 0}};
-    const timespec timeout = {static_cast<time_t>(left / 1'000'000),
-                              static_cast<long>(left % 1'000'000 * 1000)};
-    const int ready = ppoll(watched, 2, &timeout, nullptr);
-    if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-      wl_display_read_events(display_);
-    } else {
-      wl_display_cancel_read(display_);
-    }
-    wl_display_dispatch_pending(display_);
-    if (ready > 0 && (watched[1].revents & POLLIN)) DrainWakePipe();
+    // A wake without an interrupt pauses on to the deadline.
+    if (!link_.WaitOrWake(deadline - WaylandLink::SteadyMicroseconds(), WakeFd())) return;
+    DrainWakePipe();
   }
 }
 
 bool WlrootsDesktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixels) {
-  if (area.Empty() || !Connected()) return false;
+  if (area.Empty() || !link_.Connected()) return false;
   Globals& g = *globals_;
-  const Output* on = nullptr;
-  for (const auto& out : g.outputs) {
+  const WaylandOutput* on = nullptr;
+  for (const auto& out : g.outputs.List()) {
     const ScreenRect& o = out->area;
     if (out->scale == 1 && o.Contains({area.x, area.y}) &&
         o.Contains({area.x + area.width - 1, area.y + area.height - 1})) {
@@ -533,12 +365,11 @@ bool WlrootsDesktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixe
       g.screencopy, 0, on->output, area.x - on->area.x, area.y - on->area.y, area.width,
       area.height);
   zwlr_screencopy_frame_v1_add_listener(frame, &kFrameListener, &capture);
-  Flush();
-  const std::int64_t limit = SteadyMicroseconds() + kCaptureLimit;
+  link_.Flush();
+  const std::int64_t limit = WaylandLink::SteadyMicroseconds() + kCaptureLimit;
   const auto waitFor = [&](const bool& flag) {
-    while (!flag && !capture.failed && Connected() && SteadyMicroseconds() < limit) {
-      Dispatch(limit - SteadyMicroseconds());
-    }
+    link_.DispatchUntil([&] { return flag || capture.failed; },
+                        limit - WaylandLink::SteadyMicroseconds());
     return flag && !capture.failed;
   };
   // Version 3 lists every buffer type and then says so; before it, the shm buffer is all.
@@ -568,7 +399,7 @@ bool WlrootsDesktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixe
                                        static_cast<std::int32_t>(capture.height),
                                        static_cast<std::int32_t>(capture.stride), capture.format);
     zwlr_screencopy_frame_v1_copy(frame, buffer);
-    Flush();
+    link_.Flush();
     ok = waitFor(capture.ready);
   }
   if (ok) {
@@ -589,7 +420,7 @@ bool WlrootsDesktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixe
   }
   if (buffer) wl_buffer_destroy(buffer);
   zwlr_screencopy_frame_v1_destroy(frame);
-  Flush();
+  link_.Flush();
   return ok;
 }
 

@@ -73,8 +73,7 @@
 #include <vector>
 
 #include "drawing/desktop_linux.h"
-
-struct wl_display;
+#include "drawing/wayland_link.h"
 
 namespace quenlo {
 
@@ -117,7 +116,7 @@ class WlrootsDesktop : public LinuxDesktop {
   ScreenRect Bounds() const { return bounds_; }
   std::int64_t EventGapMicroseconds() const { return eventGap_; }
   // Empty while the connection works.
-  const std::string& ConnectionError() const { return connectionError_; }
+  const std::string& ConnectionError() const { return link_.Error(); }
 
   // Async-signal-safe (see above), as InterruptWait (desktop_linux.h).
   void EmergencyRelease() noexcept override;
@@ -126,25 +125,17 @@ class WlrootsDesktop : public LinuxDesktop {
 
  private:
   WlrootsDesktop();
-  // Spaces inputs by the wall clock (the third rule).
-  void PaceInput();
-  // Sends what is queued; on EAGAIN polls for writing and goes on.
-  void Flush();
-  // Reads and dispatches what the connection has, waiting at most `microseconds` for it.
-  void Dispatch(std::int64_t microseconds);
   void Button(bool down);
-  bool Connected();
 
+  // The connection keeps the second and third rules (wayland_link.h).
+  WaylandLink link_;
   std::unique_ptr<Globals> globals_;
-  wl_display* display_ = nullptr;
   ScreenRect bounds_;
   ScreenPoint cursor_;
   std::int64_t eventGap_ = kDefaultEventGapMicroseconds;
-  std::int64_t lastInputAt_ = 0;
-  std::string connectionError_;
   bool lossReported_ = false;
 
-  wl_display* emergencyDisplay_ = nullptr;
+  WaylandLink emergencyLink_;
   int emergencySocket_ = -1;
   std::uint32_t releaseRequest_[7] = {};  // button(time, BTN_LEFT, released), frame
   std::atomic<bool> emergencySent_{false};

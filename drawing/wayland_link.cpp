@@ -28,6 +28,10 @@ std::int64_t WaylandLink::SteadyMicroseconds() {
       .count();
 }
 
+std::uint32_t WaylandLink::SteadyMilliseconds() {
+  return static_cast<std::uint32_t>(SteadyMicroseconds() / 1000);
+}
+
 WaylandLink::~WaylandLink() {
   if (display_) wl_display_disconnect(display_);
 }
@@ -97,10 +101,7 @@ bool WaylandLink::RoundTrip(std::int64_t limitMicroseconds) {
   static const wl_callback_listener kDone = {
       [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
   wl_callback_add_listener(callback, &kDone, &done);
-  const std::int64_t limit = SteadyMicroseconds() + limitMicroseconds;
-  while (!done && Connected() && SteadyMicroseconds() < limit) {
-    Dispatch(limit - SteadyMicroseconds());
-  }
+  DispatchUntil([&done] { return done; }, limitMicroseconds);
   wl_callback_destroy(callback);
   return done;
 }

@@ -41,6 +41,10 @@ class WaylandLink {
   void Flush();
   // Reads and dispatches what the connection has, waiting at most `microseconds` for it.
   void Dispatch(std::int64_t microseconds);
+  // Dispatches until `done()` holds, the connection breaks or `limitMicroseconds` have passed;
+  // returns done(). A `done` that never holds makes a pause that keeps the connection read.
+  template <typename Done>
+  bool DispatchUntil(Done done, std::int64_t limitMicroseconds);
   // True when the compositor answered a wl_display.sync within `limitMicroseconds`.
   bool RoundTrip(std::int64_t limitMicroseconds);
   // Returns once `gapMicroseconds` have passed since the last input it let through.
@@ -50,11 +54,22 @@ class WaylandLink {
   bool WaitOrWake(std::int64_t microseconds, int wakeFd);
 
   static std::int64_t SteadyMicroseconds();
+  // The same clock in milliseconds, wrapping, for the time stamps of inputs.
+  static std::uint32_t SteadyMilliseconds();
 
  private:
   wl_display* display_ = nullptr;
   std::string error_;
   std::int64_t lastInputAt_ = 0;
 };
+
+template <typename Done>
+bool WaylandLink::DispatchUntil(Done done, std::int64_t limitMicroseconds) {
+  const std::int64_t limit = SteadyMicroseconds() + limitMicroseconds;
+  while (!done() && Connected() && SteadyMicroseconds() < limit) {
+    Dispatch(limit - SteadyMicroseconds());
+  }
+  return done();
+}
 
 }  // namespace quenlo

@@ -73,7 +73,8 @@ sigint_case() {
 }
 
 # routes_case: the route's choice and its refusals, each with its exit status and a message
-# that says why (no drawing starts).
+# that says why (no drawing starts). The kde route refuses sway whether it is built in or not,
+# and both of its refusals name the fake input it needs.
 routes_case() {
   local status expected pattern options line
   while IFS='|' read -r expected pattern options; do
@@ -84,7 +85,7 @@ routes_case() {
     [ "$status" = "$expected" ] || fail "routes: draw $options ended with status $status, expected $expected"
     grep -q -- "$pattern" <<<"$line" || fail "routes: draw $options did not say '$pattern': $(head -n 1 <<<"$line")"
   done <<'ROUTES'
-1|not built in this version|--at 10,10 --backend kde
+1|fake input|--at 10,10 --backend kde
 1|not built in this version|--at 10,10 --backend portal
 2|on Wayland (the wlroots route) give --at X,Y|--hotkey
 2|--backend takes auto, x11, wlroots, kde or portal|--at 10,10 --backend gnome
