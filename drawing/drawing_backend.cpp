@@ -62,7 +62,9 @@ bool DrawingBackendBuiltIn(DrawingBackend backend, bool x11Built, bool wlrootsBu
     case DrawingBackend::kPortal:
       reason =
           "the portal route (GNOME's remote desktop) is not built in this version; windows "
-          "under XWayland can be drawn into with --backend x11";
+          "under XWayland can be drawn into with --backend x11. On KDE Plasma, KWin offers its "
+          "fake input only to a program that an installed desktop file names (README: the kde "
+          "route)";
       return false;
     case DrawingBackend::kAuto:
       break;
