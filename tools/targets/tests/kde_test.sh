@@ -25,7 +25,7 @@ warm-up-unpaced          coalesced  builtin    exact     --pacing none
 CASES
 
 # stop_then_again_case NAME "SIGNAL...": the signals, one after the other, in the middle
-# of an unpaced run (TERM: the run stops in its own time; INT then TERM: the second signal's
+# of a slow unpaced run (TERM: the run stops in its own time; INT then TERM: the second signal's
 # emergency release from the signal handler, on a connection of its own, and no summary; KILL:
 # nothing of ours runs). The run ends (status 1, or 137 when killed) and the drawing stops
 # growing, part-done. Then a second run into a fresh page draws the picture whole: KWin keeps
@@ -37,7 +37,9 @@ stop_then_again_case() {
   target_points --builtin || { fail "$name: no points"; return; }
   local before=$TARGETS_WORK/$name-before.png out=$TARGETS_WORK/$name.out
   x_screen capture "$DRAW_X" "$DRAW_Y" "$POINTS_W" "$POINTS_H" "$before"
-  "$QUENLO_CLI" draw --builtin --pacing none --at "$DRAW_X,$DRAW_Y" >"$out" 2>&1 </dev/null &
+  # 2 ms a point: an unpaced run of the built-in picture otherwise ends within a second, before
+  # the screen reads (a tenth of a second each here) have seen it grow.
+  "$QUENLO_CLI" draw --builtin --pacing none --delay 2000 --at "$DRAW_X,$DRAW_Y" >"$out" 2>&1 </dev/null &
   local pid=$! signal
   targets_wait 60 drawn_more_than 300 "$before" || fail "$name: the drawing did not grow"
   for signal in $signals; do kill "-$signal" "$pid"; done
