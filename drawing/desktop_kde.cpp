@@ -229,14 +229,16 @@ std::uint32_t KdeDesktop::UptimeMilliseconds() { return WaylandLink::SteadyMilli
 std::int64_t KdeDesktop::NowMicroseconds() { return WaylandLink::SteadyMicroseconds(); }
 
 void KdeDesktop::Wait(std::int64_t microseconds) {
-  const bool woken = link_.WaitOrWake(Interrupted() ? 0 : microseconds, WakeFd());
-  const bool lost = !link_.Connected() && !lossReported_;
-  if (Interrupted() || lost) {
-    lossReported_ = lossReported_ || lost;
-    TakeInterrupt();
-  } else if (woken) {
-    DrainWakePipe();
-  }
+  PauseOnConnection(
+      WaylandLink::SteadyMicroseconds(), microseconds,
+      [this](std::int64_t deadline) {
+        return link_.WaitOrWake(deadline - WaylandLink::SteadyMicroseconds(), WakeFd());
+      },
+      [this] {
+        if (link_.Connected() || lossReported_) return false;
+        lossReported_ = true;
+        return true;
+      });
 }
 
 bool KdeDesktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixels) {

@@ -92,6 +92,24 @@ class LinuxDesktop : public Desktop, public Screen {
     while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
     }
   }
+  // A pause of `microseconds` on a connection of the desktop's: `waitOrWake(deadline)` waits on
+  // the connection and the wake pipe until `deadline` (microseconds of `now`'s clock; true: the
+  // pipe woke it); `lostNow()` is true once, when the connection is found gone. An interrupt or
+  // that loss ends the pause and calls the interrupt handler; a wake without an interrupt (a
+  // byte left from one already taken) pauses on to the end.
+  template <typename WaitOrWake, typename LostNow>
+  void PauseOnConnection(std::int64_t now, std::int64_t microseconds, WaitOrWake waitOrWake,
+                         LostNow lostNow) {
+    const std::int64_t deadline = now + (microseconds > 0 ? microseconds : 0);
+    for (;;) {
+      if (Interrupted() || lostNow()) {
+        TakeInterrupt();
+        return;
+      }
+      if (!waitOrWake(deadline)) return;
+      DrainWakePipe();
+    }
+  }
   void TakeInterrupt() {
     interrupted_ = false;
     DrainWakePipe();

@@ -332,18 +332,16 @@ std::uint32_t WlrootsDesktop::UptimeMilliseconds() { return WaylandLink::SteadyM
 std::int64_t WlrootsDesktop::NowMicroseconds() { return WaylandLink::SteadyMicroseconds(); }
 
 void WlrootsDesktop::Wait(std::int64_t microseconds) {
-  const std::int64_t deadline =
-      WaylandLink::SteadyMicroseconds() + std::max<std::int64_t>(microseconds, 0);
-  for (;;) {
-    if (Interrupted() || (!link_.Connected() && !lossReported_)) {
-      lossReported_ = lossReported_ || !link_.Connected();
-      TakeInterrupt();
-      return;
-    }
-    // A wake without an interrupt pauses on to the deadline.
-    if (!link_.WaitOrWake(deadline - WaylandLink::SteadyMicroseconds(), WakeFd())) return;
-    DrainWakePipe();
-  }
+  PauseOnConnection(
+      WaylandLink::SteadyMicroseconds(), microseconds,
+      [this](std::int64_t deadline) {
+        return link_.WaitOrWake(deadline - WaylandLink::SteadyMicroseconds(), WakeFd());
+      },
+      [this] {
+        if (link_.Connected() || lossReported_) return false;
+        lossReported_ = true;
+        return true;
+      });
 }
 
 bool WlrootsDesktop::Read(const ScreenRect& area, std::vector<ColourValue>& pixels) {
